@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+
+namespace vorn {
+
+/// Scripted input: {"screen": [w, h], "frames": [{"frame": F, "touches": […], "pointer": {…},
+/// "axes": {name: value}, "buttons": {name: bool}}]}. Frames count from 1; frames that are not
+/// listed have no touches, and pointer, axes and buttons keep their last values.
+class InputScript {
+ public:
+  /// Reads a script; on bad data returns nothing and sets error to "FILE: /pointer: what".
+  static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  /// Writes frame `frame`'s input into `input` (between BeginFrame and EndInput).
+  void Apply(int64_t frame, InputState& input) const;
+  std::optional<Vec2> screen;
+
+ private:
+  struct Pointer {
+    Vec2 position;
+    bool held = false;
+  };
+  struct Frame {
+    int64_t frame = 0;
+    std::vector<Touch> touches;
+    std::optional<Pointer> pointer;
+    std::vector<std::pair<std::string, float>> axes;
+    std::vector<std::pair<std::string, bool>> buttons;
+  };
+  std::vector<Frame> frames_;  // sorted by frame
+};
+
+}  // namespace vorn

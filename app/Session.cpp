@@ -1,0 +1,114 @@
+#include "app/Session.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace vorn {
+
+std::optional<ScheduledInvoke> ParseInvoke(const std::string& text) {
+  const auto colon = text.find(':');
+  const auto slash = text.find('/', colon == std::string::npos ? 0 : colon);
+  const auto dot = text.rfind('.');
+  if (colon == std::string::npos || slash == std::string::npos || dot == std::string::npos || dot < slash ||
+      colon == 0 || slash == colon + 1 || dot == slash + 1 || dot + 1 == text.size())
+    return std::nullopt;
+  ScheduledInvoke inv;
+  try {
+    std::size_t used = 0;
+    inv.frame = std::stoll(text.substr(0, colon), &used);
+    if (used != colon || inv.frame < 1) return std::nullopt;
+  } catch (...) {
+    return std::nullopt;
+  }
+  inv.objectId = text.substr(colon + 1, slash - colon - 1);
+  inv.className = text.substr(slash + 1, dot - slash - 1);
+  inv.method = text.substr(dot + 1);
+  return inv;
+}
+
+std::unique_ptr<Session> Session::Start(const Options& options, std::string& error) {
+  const std::string projectPath = options.contentDir + "/project.json";
+  auto project = ProjectSettings::Load(projectPath, error);
+  if (!project) return nullptr;
+
+  auto session = std::make_unique<Session>();
+  Random::Seed(options.seed);
+  session->world_ = std::make_unique<World>(*project);
+  World& world = *session->world_;
+  world.SetStorage(MakeDirectoryStorage(options.dataDir));
+  world.SetAnalytics(MakeRecordingAnalytics(options.dataDir));
+  session->invokes_ = options.invokes;
+
+  for (const ScheduledInvoke& inv : options.invokes) {
+    const ComponentType* type = ComponentRegistry::Get().Find(inv.className);
+    if (!type) {
+      error = "--invoke " + inv.objectId + "/" + inv.className + "." + inv.method + ": unknown class " + inv.className;
+      return nullptr;
+    }
+    if (!type->FindMethod(inv.method)) {
+      error = "--invoke: " + inv.className + " has no bindable method " + inv.method;
+      return nullptr;
+    }
+  }
+
+  if (options.inputFile) {
+    session->script_ = InputScript::Load(*options.inputFile, error);
+    if (!session->script_) return nullptr;
+    if (session->script_->screen) world.input().SetScreenSize(*session->script_->screen);
+  }
+
+  SceneLoadResult loaded;
+  if (options.scene) {
+    loaded = world.LoadSceneFile(*options.scene);
+  } else {
+    std::string name = options.level.value_or(project->startScene);
+    if (name.empty() && !project->scenes.empty()) name = project->scenes.front().name;
+    auto file = project->SceneFile(name);
+    if (!file) {
+      error = "--level " + name + ": not a scene of the project (" + projectPath + ")";
+      return nullptr;
+    }
+    loaded = world.LoadSceneFile(*file);
+  }
+  if (!loaded.ok()) {
+    error = loaded.error;
+    return nullptr;
+  }
+  world.events().Add("scene", {{"name", world.sceneName()}});
+  return session;
+}
+
+void Session::RunInvokes(int64_t frame) {
+  for (const ScheduledInvoke& inv : invokes_) {
+    if (inv.frame != frame) continue;
+    SceneObject* target = world_->FindByFileId(inv.objectId);
+    SceneComponent* component = nullptr;
+    if (target)
+      for (const auto& c : target->components())
+        if (c->type().IsA(inv.className)) component = c.get();
+    if (!component) {
+      invokeError_ = "--invoke at frame " + std::to_string(frame) + ": no " + inv.className + " on object \"" +
+                     inv.objectId + "\"";
+      Log::Error(invokeError_);
+      continue;
+    }
+    world_->events().Add("invoke", {{"object", inv.objectId}, {"class", inv.className}, {"method", inv.method}});
+    component->type().FindMethod(inv.method)->invoke(*component, MethodArg{});
+  }
+}
+
+void Session::Frame(float dt, const std::function<void(InputState&)>& feedInput) {
+  InputState& input = world_->input();
+  const int64_t next = world_->time().frameCount + 1;
+  input.BeginFrame(dt);
+  if (script_) script_->Apply(next, input);
+  if (feedInput) feedInput(input);
+  input.EndInput();
+  // Invokes run before the frame, like an on-screen control's click.
+  world_->time().frameCount = next - 1;
+  RunInvokes(next);
+  world_->Step(dt);
+}
+
+}  // namespace vorn

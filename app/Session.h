@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "engine/scene/World.h"
+
+namespace vorn {
+
+/// A method call the runner makes at a frame, as a bound on-screen control would.
+struct ScheduledInvoke {
+  int64_t frame = 0;
+  std::string objectId;
+  std::string className;
+  std::string method;
+};
+
+/// One run of the game: the world, its input sources and the per-frame work. The frame
+/// function never blocks, so a window loop or a browser can drive it.
+class Session {
+ public:
+  struct Options {
+    std::string contentDir;
+    std::string dataDir;
+    uint64_t seed = 1;
+    std::optional<std::string> scene;  ///< a scene file
+    std::optional<std::string> level;  ///< a scene name from the project
+    std::optional<std::string> inputFile;
+    std::vector<ScheduledInvoke> invokes;
+  };
+
+  /// Loads the project and the first scene; on bad data returns nothing and sets error.
+  static std::unique_ptr<Session> Start(const Options& options, std::string& error);
+
+  /// Runs one frame of dt seconds. `feedInput` (a window or a bot) may add input after the
+  /// script's; it is called between the input frame's start and end.
+  void Frame(float dt, const std::function<void(InputState&)>& feedInput = {});
+
+  World& world() { return *world_; }
+  int64_t frame() const { return world_->time().frameCount; }
+  /// Last error of an --invoke that could not be made (empty when all went well).
+  const std::string& invokeError() const { return invokeError_; }
+
+ private:
+  void RunInvokes(int64_t frame);
+  std::unique_ptr<World> world_;
+  std::optional<InputScript> script_;
+  std::vector<ScheduledInvoke> invokes_;
+  std::string invokeError_;
+};
+
+/// Parses "FRAME:ID/Class.Method".
+std::optional<ScheduledInvoke> ParseInvoke(const std::string& text);
+
+}  // namespace vorn

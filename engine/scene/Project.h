@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+
+namespace vorn {
+
+/// content/project.json: layers, which layers meet, the physics step, the screen and the scenes.
+struct ProjectSettings {
+  std::array<std::string, 32> layerNames{};
+  /// Bit j of collisionMask[i]: layers i and j meet. All layers meet unless the file says otherwise.
+  std::array<uint32_t, 32> collisionMask{};
+  /// Fixed physics step length, seconds.
+  float fixedDeltaTime = 0.02f;
+  /// Default screen size, pixels.
+  Vec2 screenSize{540, 960};
+  struct SceneEntry {
+    std::string name;
+    std::string file;  ///< relative to the content directory
+  };
+  /// The scene list, in order; the first level is listed first after any starting scene.
+  std::vector<SceneEntry> scenes;
+  std::string startScene;  ///< scene ./play opens with no arguments
+  std::string contentDir;  ///< absolute, no trailing slash
+
+  ProjectSettings();
+  /// The layer number of a name, or -1.
+  int LayerByName(std::string_view name) const;
+  bool LayersCollide(int a, int b) const { return (collisionMask[a & 31] >> (b & 31)) & 1u; }
+  void SetLayersCollide(int a, int b, bool collide);
+  /// The scene file (absolute path) of a listed scene name; nothing when the name is not listed.
+  std::optional<std::string> SceneFile(std::string_view sceneName) const;
+  const SceneEntry* FindScene(std::string_view sceneName) const;
+
+  /// Reads a project file. On bad data returns nothing and sets `error` to "FILE: /pointer: what".
+  static std::optional<ProjectSettings> Load(const std::string& path, std::string& error);
+};
+
+}  // namespace vorn

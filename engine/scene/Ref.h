@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <type_traits>
+
+namespace vorn {
+
+class SceneObject;
+class SceneComponent;
+
+/// Identity of a scene object: a slot with a generation, so a handle to a destroyed object
+/// is recognised as gone even when its slot is reused.
+struct ObjectId {
+  uint32_t index = 0;
+  uint32_t generation = 0;  ///< 0 is never a live generation
+  bool operator==(const ObjectId&) const = default;
+};
+
+/// Whether the object with this id is still in the world (not yet removed at a frame's end).
+bool IsAlive(ObjectId id);
+
+/// A checked reference to a scene object or a component: empty once its object is destroyed.
+/// This is the type of every reference field that scene files wire.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { Reset(target); }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) {
+    Reset(other.Get());
+  }
+
+  void Reset(T* target);
+  /// The target, or nullptr when empty or destroyed.
+  T* Get() const { return (ptr_ && IsAlive(owner_)) ? ptr_ : nullptr; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  bool operator==(const T* other) const { return Get() == other; }
+  ObjectId owner() const { return owner_; }
+
+ private:
+  T* ptr_ = nullptr;
+  ObjectId owner_;
+};
+
+namespace detail {
+ObjectId OwnerOf(const SceneObject* object);
+ObjectId OwnerOf(const SceneComponent* component);
+}  // namespace detail
+
+template <class T>
+void Ref<T>::Reset(T* target) {
+  ptr_ = target;
+  if (!target) {
+    owner_ = {};
+  } else if constexpr (std::is_base_of_v<SceneObject, T>) {
+    owner_ = detail::OwnerOf(static_cast<const SceneObject*>(target));
+  } else {
+    owner_ = detail::OwnerOf(static_cast<const SceneComponent*>(target));
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,436 @@
+// Scene files: {"name": …, "objects": [ … ]}. See README.md for the format.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
+
+namespace vorn {
+
+namespace {
+
+struct SceneError {
+  std::string file;
+  std::string pointer;
+  std::string message;
+};
+
+std::string Escape(std::string_view token) {
+  std::string out;
+  for (char c : token) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+bool ReadText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+}  // namespace
+
+/// Builds the objects of one scene file into a world, all-or-nothing.
+class SceneBuilder final : public FieldReadContext {
+ public:
+  SceneBuilder(World& world, std::string label) : world_(world), label_(std::move(label)) {}
+
+  SceneLoadResult Build(std::string_view text) {
+    std::vector<SceneObject*> oldRoots;
+    for (auto& slot : world_.slots_)
+      if (slot.object && !slot.object->parent_ && !slot.object->persistent_) oldRoots.push_back(slot.object.get());
+    try {
+      nlohmann::json doc = Parse(text, label_);
+      if (!doc.is_object()) throw SceneError{label_, "/", "a scene file is a JSON object"};
+      for (auto& [key, value] : doc.items()) {
+        if (key != "name" && key != "objects" && key != "description")
+          throw SceneError{label_, "/" + Escape(key), "unknown key"};
+      }
+      if (doc.contains("name") && !doc["name"].is_string()) throw SceneError{label_, "/name", "expected a string"};
+      if (!doc.contains("objects") || !doc["objects"].is_array())
+        throw SceneError{label_, "/objects", "expected an array of objects"};
+      const auto& objects = doc["objects"];
+      for (std::size_t i = 0; i < objects.size(); ++i)
+        BuildObject(objects[i], label_, "/objects/" + std::to_string(i), "", nullptr);
+      for (Pending& p : pendingFields_) ReadFields(p);
+      for (PendingOverride& o : overrides_) ApplyOverride(o);
+    } catch (const SceneError& e) {
+      for (SceneObject* o : built_)
+        if (!o->parent_) world_.Destroy(*o);
+      world_.FlushDestroyed();
+      return {e.file + ": " + (e.pointer.empty() ? "/" : e.pointer) + ": " + e.message};
+    }
+    // The new scene replaces the old one only once it has loaded whole.
+    for (SceneObject* o : oldRoots) world_.Destroy(*o);
+    world_.FlushDestroyed();
+    for (SceneObject* o : built_)
+      if (!o->parent_ && o->activeSelf_) world_.ActivateTree(*o);
+    return {};
+  }
+
+  SceneObject* ResolveObject(std::string_view id) override {
+    std::string scope = currentScope_;
+    while (true) {
+      const std::string key = scope.empty() ? std::string(id) : scope + "/" + std::string(id);
+      if (auto it = ids_.find(key); it != ids_.end()) return it->second;
+      if (auto it = prefabRoots_.find(scope); it != prefabRoots_.end() && it->second.localId == id)
+        return it->second.object;
+      if (scope.empty()) break;
+      const auto slash = scope.rfind('/');
+      scope = slash == std::string::npos ? "" : scope.substr(0, slash);
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Pending {
+    SceneComponent* component;
+    const nlohmann::json* json;
+    std::string file;
+    std::string pointer;
+    std::string scope;
+  };
+  struct PendingOverride {
+    const nlohmann::json* json;
+    std::string file;
+    std::string pointer;
+    std::string scope;
+  };
+  struct PrefabRoot {
+    std::string localId;
+    SceneObject* object;
+  };
+
+  nlohmann::json Parse(std::string_view text, const std::string& file) {
+    try {
+      return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+      throw SceneError{file, "/", std::string("unreadable JSON: ") + e.what()};
+    }
+  }
+
+  const nlohmann::json& Prefab(const std::string& relative, const std::string& file, const std::string& pointer) {
+    if (relative.find("..") != std::string::npos || (!relative.empty() && relative[0] == '/'))
+      throw SceneError{file, pointer, "a prefab path stays inside the content directory"};
+    const std::string path = world_.project().contentDir + "/" + relative;
+    if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
+    std::string text;
+    if (!ReadText(path, text)) throw SceneError{file, pointer, "cannot read prefab " + relative};
+    nlohmann::json j = Parse(text, relative);
+    if (!j.is_object() || !j.contains("object") || !j["object"].is_object())
+      throw SceneError{relative, "/object", "a prefab file holds one object under \"object\""};
+    return prefabs_.emplace(path, std::move(j)).first->second;
+  }
+
+  static int ReadLayer(const nlohmann::json& v, World& world, const std::string& file, const std::string& ptr) {
+    if (v.is_number_integer()) {
+      const int n = v.get<int>();
+      if (n < 0 || n > 31) throw SceneError{file, ptr, "layer must be 0..31"};
+      return n;
+    }
+    if (v.is_string()) {
+      const int n = world.project().LayerByName(v.get<std::string>());
+      if (n < 0) throw SceneError{file, ptr, "unknown layer name \"" + v.get<std::string>() + "\""};
+      return n;
+    }
+    throw SceneError{file, ptr, "expected a layer number or name"};
+  }
+
+  static Vec3 ReadVec3(const nlohmann::json& v, const std::string& file, const std::string& ptr) {
+    if (!v.is_array() || v.size() != 3) throw SceneError{file, ptr, "expected [x, y, z]"};
+    Vec3 out;
+    for (int i = 0; i < 3; ++i) {
+      if (!v[i].is_number()) throw SceneError{file, ptr + "/" + std::to_string(i), "expected a number"};
+      (&out.x)[i] = v[i].get<float>();
+    }
+    return out;
+  }
+
+  void ApplyObjectKeys(SceneObject& o, const nlohmann::json& j, const std::string& file, const std::string& ptr) {
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) throw SceneError{file, ptr + "/name", "expected a string"};
+      o.name_ = j["name"].get<std::string>();
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) throw SceneError{file, ptr + "/tag", "expected a string"};
+      o.tag_ = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) o.layer_ = ReadLayer(j["layer"], world_, file, ptr + "/layer");
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) throw SceneError{file, ptr + "/active", "expected true or false"};
+      o.activeSelf_ = j["active"].get<bool>();
+    }
+    if (j.contains("position")) o.localPosition_ = ReadVec3(j["position"], file, ptr + "/position");
+    if (j.contains("rotation")) o.localRotation_ = Quat::Euler(ReadVec3(j["rotation"], file, ptr + "/rotation"));
+    if (j.contains("scale")) o.localScale_ = ReadVec3(j["scale"], file, ptr + "/scale");
+  }
+
+  void BuildObject(const nlohmann::json& j, const std::string& file, const std::string& ptr, const std::string& scope,
+                   SceneObject* parent) {
+    if (!j.is_object()) throw SceneError{file, ptr, "expected an object"};
+    static const char* kKeys[] = {"id",    "name",       "tag",      "layer",    "active",   "position", "rotation",
+                                  "scale", "components", "children", "prefab",   "overrides", "description"};
+    for (auto& [key, value] : j.items()) {
+      bool known = false;
+      for (const char* k : kKeys) known = known || key == k;
+      if (!known) throw SceneError{file, ptr + "/" + Escape(key), "unknown key"};
+    }
+    if (!j.contains("id") || !(j["id"].is_string() || j["id"].is_number_integer()))
+      throw SceneError{file, ptr + "/id", "every object needs an id (a string or an integer)"};
+    const std::string localId = j["id"].is_string() ? j["id"].get<std::string>() : std::to_string(j["id"].get<long long>());
+    if (localId.empty() || localId.find('/') != std::string::npos || localId.find('#') != std::string::npos)
+      throw SceneError{file, ptr + "/id", "an id is not empty and has no '/' or '#'"};
+    const std::string fullId = scope.empty() ? localId : scope + "/" + localId;
+    if (ids_.count(fullId)) throw SceneError{file, ptr + "/id", "duplicate id \"" + localId + "\""};
+
+    SceneObject& o = world_.NewObject(localId, fullId);
+    o.activeInHierarchy_ = false;
+    built_.push_back(&o);
+    ids_[fullId] = &o;
+    if (parent) {
+      o.parent_ = parent;
+      parent->children_.push_back(&o);
+    }
+
+    if (j.contains("prefab")) {
+      if (!j["prefab"].is_string()) throw SceneError{file, ptr + "/prefab", "expected a prefab file path"};
+      const std::string prefabFile = j["prefab"].get<std::string>();
+      if (++prefabDepth_ > 8) throw SceneError{file, ptr + "/prefab", "prefabs nest too deep"};
+      const nlohmann::json& root = Prefab(prefabFile, file, ptr + "/prefab")["object"];
+      // The prefab's contents live in the instance's scope: instance/childId.
+      std::string rootLocal = root.contains("id") && root["id"].is_string() ? root["id"].get<std::string>() : "";
+      prefabRoots_[fullId] = {rootLocal, &o};
+      FillObject(o, root, prefabFile, "/object", fullId);
+      --prefabDepth_;
+      ApplyObjectKeys(o, j, file, ptr);
+      if (j.contains("components") || j.contains("children"))
+        FillParts(o, j, file, ptr, scope.empty() ? fullId : fullId);
+      if (j.contains("overrides")) {
+        if (!j["overrides"].is_array()) throw SceneError{file, ptr + "/overrides", "expected an array"};
+        for (std::size_t i = 0; i < j["overrides"].size(); ++i)
+          overrides_.push_back({&j["overrides"][i], file, ptr + "/overrides/" + std::to_string(i), fullId});
+      }
+      return;
+    }
+    if (j.contains("overrides")) throw SceneError{file, ptr + "/overrides", "overrides belong to prefab instances"};
+    FillObject(o, j, file, ptr, scope);
+  }
+
+  void FillObject(SceneObject& o, const nlohmann::json& j, const std::string& file, const std::string& ptr,
+                  const std::string& scope) {
+    ApplyObjectKeys(o, j, file, ptr);
+    FillParts(o, j, file, ptr, scope);
+  }
+
+  void FillParts(SceneObject& o, const nlohmann::json& j, const std::string& file, const std::string& ptr,
+                 const std::string& scope) {
+    if (j.contains("components")) {
+      const auto& comps = j["components"];
+      if (!comps.is_array()) throw SceneError{file, ptr + "/components", "expected an array"};
+      for (std::size_t i = 0; i < comps.size(); ++i) {
+        const std::string cptr = ptr + "/components/" + std::to_string(i);
+        const auto& c = comps[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          throw SceneError{file, cptr, "a component needs a \"type\""};
+        const std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Get().Find(typeName);
+        if (!type) throw SceneError{file, cptr + "/type", "unknown component class \"" + typeName + "\""};
+        if (!type->create) throw SceneError{file, cptr + "/type", "\"" + typeName + "\" is abstract"};
+        std::unique_ptr<SceneComponent> component = type->create();
+        component->type_ = type;
+        if (c.contains("enabled")) {
+          if (!c["enabled"].is_boolean()) throw SceneError{file, cptr + "/enabled", "expected true or false"};
+          component->enabled_ = c["enabled"].get<bool>();
+        }
+        SceneComponent* raw = o.Attach(std::move(component));
+        pendingFields_.push_back({raw, &c, file, cptr, scope});
+      }
+    }
+    if (j.contains("children")) {
+      const auto& children = j["children"];
+      if (!children.is_array()) throw SceneError{file, ptr + "/children", "expected an array"};
+      for (std::size_t i = 0; i < children.size(); ++i)
+        BuildObject(children[i], file, ptr + "/children/" + std::to_string(i), scope, &o);
+    }
+  }
+
+  void ReadFieldsOf(SceneComponent& component, const nlohmann::json& j, const std::string& file,
+                    const std::string& ptr, bool skipReserved) {
+    const ComponentType& type = component.type();
+    for (auto& [key, value] : j.items()) {
+      if (skipReserved && (key == "type" || key == "enabled")) continue;
+      const FieldInfo* field = type.FindField(key);
+      if (!field)
+        throw SceneError{file, ptr + "/" + Escape(key), "unknown field of " + type.name};
+      try {
+        field->read(component, value, *this);
+      } catch (const FieldError& e) {
+        throw SceneError{file, ptr + "/" + Escape(key) + e.pointer, e.message};
+      }
+    }
+  }
+
+  void ReadFields(const Pending& p) {
+    currentScope_ = p.scope;
+    ReadFieldsOf(*p.component, *p.json, p.file, p.pointer, true);
+  }
+
+  void ApplyOverride(const PendingOverride& o) {
+    const nlohmann::json& j = *o.json;
+    if (!j.is_object() || !j.contains("ref") || !j.contains("component") || !j["component"].is_string() ||
+        !j.contains("fields") || !j["fields"].is_object())
+      throw SceneError{o.file, o.pointer, "an override is {\"ref\": id, \"component\": Type, \"fields\": {…}}"};
+    currentScope_ = o.scope;
+    SceneObject* target = nullptr;
+    if (j["ref"].is_string()) target = ResolveObject(j["ref"].get<std::string>());
+    if (!target) throw SceneError{o.file, o.pointer + "/ref", "no object with this id in the prefab"};
+    SceneComponent* c = detail::FindComponentByTypeName(*target, j["component"].get<std::string>());
+    if (!c) throw SceneError{o.file, o.pointer + "/component", "the object has no such component"};
+    ReadFieldsOf(*c, j["fields"], o.file, o.pointer + "/fields", false);
+  }
+
+  World& world_;
+  std::string label_;
+  std::map<std::string, SceneObject*> ids_;
+  std::map<std::string, PrefabRoot> prefabRoots_;
+  std::map<std::string, nlohmann::json> prefabs_;
+  std::vector<SceneObject*> built_;
+  std::vector<Pending> pendingFields_;
+  std::vector<PendingOverride> overrides_;
+  std::string currentScope_;
+  int prefabDepth_ = 0;
+};
+
+SceneLoadResult World::LoadSceneFile(const std::string& path) {
+  std::string text;
+  if (!ReadText(path, text)) return {path + ": /: cannot read the file"};
+  std::string label = path;
+  const std::string& content = project_.contentDir;
+  if (label.rfind(content + "/", 0) == 0) label = "content/" + label.substr(content.size() + 1);
+  SceneBuilder builder(*this, label);
+  SceneLoadResult r = builder.Build(text);
+  if (r.ok()) {
+    sceneName_ = std::filesystem::path(path).stem().string();
+    try {
+      auto doc = nlohmann::json::parse(text);
+      if (doc.contains("name") && doc["name"].is_string()) sceneName_ = doc["name"].get<std::string>();
+    } catch (...) {
+    }
+  }
+  return r;
+}
+
+SceneLoadResult World::LoadSceneJson(std::string_view json, std::string_view label) {
+  SceneBuilder builder(*this, std::string(label));
+  return builder.Build(json);
+}
+
+namespace detail {
+
+SceneComponent* FindComponentByTypeName(SceneObject& object, std::string_view typeName) {
+  for (const auto& c : object.components())
+    if (c->type().IsA(typeName)) return c.get();
+  return nullptr;
+}
+
+nlohmann::json WriteObjectRef(const SceneObject* object) {
+  if (!object) return nullptr;
+  return {{"ref", object->fileId()}};
+}
+
+nlohmann::json WriteComponentRef(const SceneComponent* component) {
+  if (!component) return nullptr;
+  return {{"ref", component->object().fileId()}, {"component", std::string(component->typeName())}};
+}
+
+SceneObject* ReadObjectRef(const nlohmann::json& j, FieldReadContext& ctx) {
+  if (j.is_null()) return nullptr;
+  if (!j.is_object() || !j.contains("ref") || !(j["ref"].is_string() || j["ref"].is_number_integer()))
+    throw FieldError{"expected {\"ref\": id} or null", ""};
+  const std::string id = j["ref"].is_string() ? j["ref"].get<std::string>() : std::to_string(j["ref"].get<long long>());
+  SceneObject* o = ctx.ResolveObject(id);
+  if (!o) throw FieldError{"dangling reference: no object with id \"" + id + "\"", "/ref"};
+  return o;
+}
+
+SceneComponent* ReadComponentRef(const nlohmann::json& j, FieldReadContext& ctx,
+                                 const std::function<bool(SceneComponent*)>& accept, const char*) {
+  SceneObject* o = ReadObjectRef(j, ctx);
+  if (!o) return nullptr;
+  if (j.contains("component")) {
+    if (!j["component"].is_string()) throw FieldError{"expected a component class name", "/component"};
+    const std::string typeName = j["component"].get<std::string>();
+    for (const auto& c : o->components())
+      if (c->type().IsA(typeName) && accept(c.get())) return c.get();
+    throw FieldError{"object \"" + o->fileId() + "\" has no " + typeName + " of the field's class", "/component"};
+  }
+  for (const auto& c : o->components())
+    if (accept(c.get())) return c.get();
+  throw FieldError{"object \"" + o->fileId() + "\" has no component of the field's class", "/ref"};
+}
+
+void ReadSignalBindings(SignalBase& signal, const nlohmann::json& j, FieldReadContext& ctx) {
+  if (!j.is_array()) throw FieldError{"expected a list of bindings {ref, component, method}", ""};
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    const auto& b = j[i];
+    const std::string at = "/" + std::to_string(i);
+    if (!b.is_object() || !b.contains("method") || !b["method"].is_string() || !b.contains("component") ||
+        !b["component"].is_string())
+      throw FieldError{"expected {\"ref\": id, \"component\": Type, \"method\": Name}", at};
+    SceneComponent* target = nullptr;
+    try {
+      target = ReadComponentRef(b, ctx, [](SceneComponent*) { return true; }, "");
+    } catch (FieldError& e) {
+      e.pointer = at + e.pointer;
+      throw;
+    }
+    if (!target) throw FieldError{"a binding needs a target", at + "/ref"};
+    const std::string method = b["method"].get<std::string>();
+    const BindableMethod* m = target->type().FindMethod(method);
+    if (!m) throw FieldError{target->type().name + " has no bindable method " + method, at + "/method"};
+    SignalBinding binding;
+    binding.target = target;
+    binding.method = m;
+    if (b.contains("argument")) {
+      const auto& a = b["argument"];
+      if (a.is_boolean()) binding.argument = a.get<bool>();
+      else if (a.is_number_integer()) binding.argument = a.get<int>();
+      else if (a.is_number()) binding.argument = a.get<float>();
+      else if (a.is_string()) binding.argument = a.get<std::string>();
+      else throw FieldError{"a fixed argument is a bool, number or string", at + "/argument"};
+    }
+    signal.AddBinding(binding);
+  }
+}
+
+nlohmann::json WriteSignalBindings(const SignalBase& signal) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const SignalBinding& b : signal.bindings()) {
+    nlohmann::json e = WriteComponentRef(b.target.Get());
+    if (e.is_null()) e = nlohmann::json::object();
+    e["method"] = b.method ? b.method->name : "";
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+void CopySignalBindings(const SignalBase& from, SignalBase& to, const CopyMap& map) {
+  for (const SignalBinding& b : from.bindings()) {
+    SignalBinding copy = b;
+    if (SceneComponent* t = b.target.Get()) copy.target = map.MapComponent(t);
+    to.AddBinding(copy);
+  }
+}
+
+}  // namespace detail
+}  // namespace vorn

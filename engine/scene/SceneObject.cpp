@@ -1,0 +1,143 @@
+#include "engine/scene/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/World.h"
+
+namespace vorn {
+
+namespace {
+float SafeInverse(float v) { return v == 0 ? 0 : 1.0f / v; }
+}  // namespace
+
+SceneObject::SceneObject(World& world, ObjectId id, std::string name)
+    : world_(&world), id_(id), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool was = activeInHierarchy_;
+  activeSelf_ = active;
+  const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  if (destroyed_) {
+    UpdateActiveInHierarchy(parentActive);
+    return;
+  }
+  if (active && parentActive && !was) {
+    world_->ActivateTree(*this);
+  } else if (!active && was) {
+    world_->DeactivateTree(*this, true);
+  }
+}
+
+void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
+  activeInHierarchy_ = parentActive && activeSelf_;
+  for (SceneObject* c : children_) c->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 p) const {
+  Vec3 local = localPosition_ + localRotation_ * Vec3::Scale(localScale_, p);
+  return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 w) const {
+  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
+  const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+  return {unrotated.x * SafeInverse(localScale_.x), unrotated.y * SafeInverse(localScale_.y),
+          unrotated.z * SafeInverse(localScale_.z)};
+}
+
+Vec3 SceneObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void SceneObject::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void SceneObject::SetRotation(Quat q) {
+  localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+}
+
+Vec3 SceneObject::lossyScale() const {
+  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void SceneObject::Translate(Vec3 delta, Space space) {
+  if (space == Space::Self) delta = rotation() * delta;
+  SetPosition(position() + delta);
+}
+
+void SceneObject::Rotate(Vec3 euler, Space space) {
+  const Quat r = Quat::Euler(euler);
+  if (space == Space::Self)
+    localRotation_ = (localRotation_ * r).Normalized();
+  else
+    SetRotation(r * rotation());
+}
+
+void SceneObject::Rotate(Vec3 axis, float degrees, Space space) {
+  const Quat r = Quat::AngleAxis(degrees, axis);
+  if (space == Space::Self)
+    localRotation_ = (localRotation_ * r).Normalized();
+  else
+    SetRotation(r * rotation());
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_ || parent == this) return;
+  for (SceneObject* p = parent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  const Vec3 worldPos = position();
+  const Quat worldRot = rotation();
+  const Vec3 worldScale = lossyScale();
+  const bool wasActive = activeInHierarchy_;
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
+    localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y), worldScale.z * SafeInverse(ps.z)};
+  }
+  const bool nowActive = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
+  if (destroyed_) {
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  } else if (nowActive && !wasActive) {
+    world_->ActivateTree(*this);
+  } else if (!nowActive && wasActive) {
+    world_->DeactivateTree(*this, true);
+  }
+}
+
+SceneObject& SceneObject::root() {
+  SceneObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return *o;
+}
+
+bool SceneObject::IsSelfOrDescendant(const SceneObject& other) const {
+  for (const SceneObject* o = &other; o; o = o->parent_)
+    if (o == this) return true;
+  return false;
+}
+
+SceneComponent* SceneObject::Attach(std::unique_ptr<SceneComponent> component) {
+  SceneComponent* raw = component.get();
+  raw->object_ = this;
+  if (!raw->type_) raw->type_ = &ComponentRegistry::Get().Of(typeid(*raw));
+  components_.push_back(std::move(component));
+  world_->RegisterComponent(*raw);
+  if (activeInHierarchy_ && !destroyed_) {
+    raw->created_ = true;
+    raw->OnCreate();
+    if (raw->enabled_ && !raw->activeCalled_ && activeInHierarchy_) {
+      raw->activeCalled_ = true;
+      raw->OnActivate();
+    }
+  }
+  return raw;
+}
+
+}  // namespace vorn

@@ -1,0 +1,180 @@
+#pragma once
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneComponent.h"
+
+namespace vorn {
+
+class World;
+
+enum class Space { Self, World };
+
+/// An object of the scene: name, tag, layer, active flag, a transform in a parent-child
+/// hierarchy, and its components in attachment order. Objects are made by the World (scene
+/// loads, spawns, CreateObject) and removed by it at the end of the frame they are destroyed in.
+class SceneObject {
+ public:
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  /// Collision layer, 0..31.
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer & 31; }
+  ObjectId id() const { return id_; }
+  /// The id used in dumps: the scene file's id, or TEMPLATEID#n for the n-th copy of a template.
+  const std::string& fileId() const { return fileId_; }
+
+  /// The object's own active flag.
+  bool activeSelf() const { return activeSelf_; }
+  /// Active itself and every ancestor active: only then do its components run.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Activating runs OnCreate (first time) and OnActivate of the components that become active;
+  /// deactivating runs OnDeactivate and ends the routines of the components that stop.
+  void SetActive(bool active);
+  /// Marked for removal at the end of this frame.
+  bool destroyed() const { return destroyed_; }
+
+  /// Local values are relative to the parent (world values when there is none).
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  /// Local Euler angles, degrees.
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+
+  /// World-space position, metres.
+  Vec3 position() const;
+  void SetPosition(Vec3 worldPosition);
+  Quat rotation() const;
+  void SetRotation(Quat worldRotation);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  /// Product of the local scales up the hierarchy (exact for unrotated or uniform scales).
+  Vec3 lossyScale() const;
+
+  /// World directions of the object's own x, y and z axes.
+  Vec3 right() const { return rotation() * Vec3::Right(); }
+  Vec3 up() const { return rotation() * Vec3::Up(); }
+  Vec3 forward() const { return rotation() * Vec3::Forward(); }
+
+  /// Moves by `delta`, given in the object's own axes (Self, unscaled) or in world axes.
+  void Translate(Vec3 delta, Space space = Space::Self);
+  /// Rotates by Euler angles (degrees) about the object's own axes or the world axes.
+  void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
+
+  /// Local point of this object to world space (position, rotation and scale applied).
+  Vec3 TransformPoint(Vec3 localPoint) const;
+  /// World point into this object's local space (the inverse of TransformPoint).
+  Vec3 InverseTransformPoint(Vec3 worldPoint) const;
+  Vec3 TransformDirection(Vec3 localDirection) const { return rotation() * localDirection; }
+  Vec3 InverseTransformDirection(Vec3 worldDirection) const { return rotation().Inverse() * worldDirection; }
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  /// Re-parents; with `keepWorld` the world position, rotation and scale stay.
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+  SceneObject& root();
+  /// Whether `other` is this object or one of its descendants.
+  bool IsSelfOrDescendant(const SceneObject& other) const;
+
+  std::span<const std::unique_ptr<SceneComponent>> components() const { return components_; }
+
+  /// The first component of class T in attachment order, or nullptr.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  /// Appends every component of class T in attachment order.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    GetComponents(out);
+    return out;
+  }
+  /// On this object, else the first among its active descendants (depth first), or nullptr.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (T* t = GetComponent<T>()) return t;
+    for (SceneObject* child : children_) {
+      if (!includeInactive && !child->activeInHierarchy_) continue;
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  /// This object's components of class T, then those of its active descendants, depth first.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    GetComponents(out);
+    for (SceneObject* child : children_) {
+      if (!includeInactive && !child->activeInHierarchy_) continue;
+      child->GetComponentsInChildren(out, includeInactive);
+    }
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+
+  /// Attaches a new T; it gets OnCreate and OnActivate at once when the object is active.
+  template <class T>
+  T* AddComponent() {
+    auto component = std::make_unique<T>();
+    T* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+  }
+  /// Attaches a component made elsewhere (for instance by the registry).
+  SceneComponent* Attach(std::unique_ptr<SceneComponent> component);
+
+  World& world() const { return *world_; }
+
+ private:
+  friend class World;
+  friend class SceneBuilder;
+  SceneObject(World& world, ObjectId id, std::string name);
+  void UpdateActiveInHierarchy(bool parentActive);
+
+  World* world_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::string fileId_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyed_ = false;
+  bool persistent_ = false;
+  uint64_t creationOrder_ = 0;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<SceneComponent>> components_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,557 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace vorn {
+
+namespace {
+World* gCurrent = nullptr;
+// Waits end when the clock is within this of their time, so 18 frames of 1/60 s make 0.3 s.
+constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxPhysicsStepsPerFrame = 16;
+}  // namespace
+
+World::World(ProjectSettings project) : project_(std::move(project)) {
+  previous_ = gCurrent;
+  gCurrent = this;
+  time_.fixedDeltaTime = project_.fixedDeltaTime;
+  input_.SetScreenSize(project_.screenSize);
+  analytics_ = MakeRecordingAnalytics("");
+  android_ = MakeRecordingAndroidBridge();
+  storage_ = MakeDirectoryStorage(DefaultDataDirectory());
+  slots_.reserve(1024);
+  components_.reserve(4096);
+  routines_.reserve(256);
+  pendingStart_.reserve(1024);
+  pendingKeep_.reserve(1024);
+  physics_ = MakePhysicsSystem(*this);
+}
+
+World::~World() {
+  // Components may still reach the world (and physics) from their destructors.
+  for (auto& r : routines_)
+    if (r.handle) r.handle.destroy();
+  routines_.clear();
+  scheduled_.clear();
+  for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
+    if (it->object) it->object->components_.clear();
+  }
+  slots_.clear();
+  physics_.reset();
+  gCurrent = previous_;
+}
+
+World& World::Current() {
+  assert(gCurrent && "no world is current");
+  return *gCurrent;
+}
+World* World::CurrentOrNull() { return gCurrent; }
+
+SceneObject& World::NewObject(std::string name, std::string fileId) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  Slot& slot = slots_[index];
+  slot.object.reset(new SceneObject(*this, ObjectId{index, slot.generation}, std::move(name)));
+  slot.object->fileId_ = std::move(fileId);
+  slot.object->creationOrder_ = ++creationCounter_;
+  return *slot.object;
+}
+
+SceneObject& World::CreateObject(std::string name) {
+  std::string fileId = name + "@" + std::to_string(++createdCounter_);
+  SceneObject& o = NewObject(std::move(name), std::move(fileId));
+  o.activeInHierarchy_ = true;
+  return o;
+}
+
+bool World::IsAlive(ObjectId id) const {
+  return id.index < slots_.size() && slots_[id.index].generation == id.generation && slots_[id.index].object;
+}
+
+SceneObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
+
+void World::RegisterComponent(SceneComponent& c) {
+  components_.push_back(&c);
+  pendingStart_.push_back(&c);
+}
+
+void World::ActivateTree(SceneObject& root) {
+  root.UpdateActiveInHierarchy(root.parent_ ? root.parent_->activeInHierarchy_ : true);
+  NotifyActivated(root);
+}
+
+void World::NotifyActivated(SceneObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    if (!o.activeInHierarchy_ || o.destroyed_) return;
+    SceneComponent* c = o.components_[i].get();
+    if (!c->created_) {
+      c->created_ = true;
+      c->OnCreate();
+    }
+    if (o.activeInHierarchy_ && c->enabled_ && !c->activeCalled_) {
+      c->activeCalled_ = true;
+      c->OnActivate();
+    }
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    SceneObject* child = o.children_[i];
+    if (child->activeInHierarchy_ && !child->destroyed_) NotifyActivated(*child);
+  }
+}
+
+void World::DeactivateTree(SceneObject& root, bool) {
+  root.UpdateActiveInHierarchy(root.parent_ ? root.parent_->activeInHierarchy_ : true);
+  NotifyDeactivated(root);
+}
+
+void World::NotifyDeactivated(SceneObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    if (o.activeInHierarchy_) return;  // reactivated by a callback
+    SceneComponent* c = o.components_[i].get();
+    if (c->activeCalled_) {
+      c->activeCalled_ = false;
+      c->OnDeactivate();
+    }
+    if (c->liveRoutines_ > 0) StopRoutinesOf(*c);
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    SceneObject* child = o.children_[i];
+    if (!child->activeInHierarchy_) NotifyDeactivated(*child);
+  }
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  for (SceneObject* c : object.children_) Destroy(*c);
+  if (!object.parent_ || !object.parent_->destroyed_) destroyQueue_.push_back(&object);
+}
+
+void World::KeepAcrossLoads(SceneObject& object) { object.root().persistent_ = true; }
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& slot : slots_) {
+    SceneObject* o = slot.object.get();
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o;
+  }
+  return nullptr;
+}
+
+SceneObject* World::FindByFileId(std::string_view fileId) const {
+  for (const auto& slot : slots_) {
+    SceneObject* o = slot.object.get();
+    if (o && o->fileId_ == fileId) return o;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::Objects() const {
+  std::vector<SceneObject*> out;
+  for (const auto& slot : slots_)
+    if (slot.object) out.push_back(slot.object.get());
+  std::stable_sort(out.begin(), out.end(),
+                   [](const SceneObject* a, const SceneObject* b) { return a->creationOrder_ < b->creationOrder_; });
+  return out;
+}
+
+namespace {
+class SpawnMap final : public CopyMap {
+ public:
+  std::vector<std::pair<const SceneObject*, SceneObject*>>& objects;
+  explicit SpawnMap(std::vector<std::pair<const SceneObject*, SceneObject*>>& o) : objects(o) {}
+  SceneObject* MapObject(SceneObject* t) const override {
+    for (auto& [from, to] : objects)
+      if (from == t) return to;
+    return t;
+  }
+  SceneComponent* MapComponent(SceneComponent* t) const override {
+    SceneObject* owner = &t->object();
+    for (auto& [from, to] : objects) {
+      if (from != owner) continue;
+      const auto& src = from->components();
+      for (std::size_t i = 0; i < src.size() && i < to->components().size(); ++i)
+        if (src[i].get() == t) return to->components()[i].get();
+    }
+    return t;
+  }
+};
+}  // namespace
+
+SceneObject& World::CopyTree(const SceneObject& templ, SceneObject* parent,
+                             std::vector<std::pair<const SceneObject*, SceneObject*>>& map) {
+  int n = 0;
+  for (auto& [id, count] : copyCounters_) {
+    if (id == templ.fileId_) {
+      n = ++count;
+      break;
+    }
+  }
+  if (n == 0) {
+    copyCounters_.emplace_back(templ.fileId_, 1);
+    n = 1;
+  }
+  SceneObject& copy = NewObject(templ.name_, templ.fileId_ + "#" + std::to_string(n));
+  copy.tag_ = templ.tag_;
+  copy.layer_ = templ.layer_;
+  copy.activeSelf_ = templ.activeSelf_;
+  copy.localPosition_ = templ.localPosition_;
+  copy.localRotation_ = templ.localRotation_;
+  copy.localScale_ = templ.localScale_;
+  copy.parent_ = parent;
+  if (parent) parent->children_.push_back(&copy);
+  map.emplace_back(&templ, &copy);
+  for (const auto& c : templ.components_) {
+    const ComponentType& type = *c->type_;
+    if (!type.create) continue;  // an unregistered class cannot be copied
+    std::unique_ptr<SceneComponent> fresh = type.create();
+    fresh->type_ = &type;
+    fresh->enabled_ = c->enabled_;
+    copy.Attach(std::move(fresh));
+  }
+  for (const SceneObject* child : templ.children_) CopyTree(*child, &copy, map);
+  return copy;
+}
+
+SceneObject& World::Spawn(const SceneObject& templ, Vec3 position, Quat rotation, SceneObject* parent) {
+  SceneObject& copy = Spawn(templ, parent, false);
+  copy.SetPosition(position);
+  copy.SetRotation(rotation);
+  FinishSpawn(copy);
+  return copy;
+}
+
+SceneObject& World::Spawn(const SceneObject& templ, SceneObject* parent) {
+  SceneObject& copy = Spawn(templ, parent, false);
+  FinishSpawn(copy);
+  return copy;
+}
+
+SceneObject& World::Spawn(const SceneObject& templ, SceneObject* parent, bool) {
+  spawnMap_.clear();
+  SceneObject& copy = CopyTree(templ, nullptr, spawnMap_);
+  SpawnMap map(spawnMap_);
+  for (auto& [from, to] : spawnMap_) {
+    for (std::size_t i = 0, j = 0; i < from->components_.size(); ++i) {
+      const SceneComponent& src = *from->components_[i];
+      if (!src.type_->create) continue;
+      SceneComponent& dst = *to->components_[j++];
+      for (const FieldInfo* f : src.type_->AllFields()) f->copy(src, dst, map);
+    }
+  }
+  if (parent) {
+    copy.parent_ = parent;
+    parent->children_.push_back(&copy);
+  }
+  return copy;
+}
+
+void World::FinishSpawn(SceneObject& copy) {
+  const bool parentActive = copy.parent_ ? copy.parent_->activeInHierarchy_ : true;
+  if (copy.activeSelf_ && parentActive) ActivateTree(copy);
+}
+
+// Routines.
+
+RoutineHandle World::StartRoutine(SceneComponent& owner, Routine routine) {
+  if (!routine.valid()) return 0;
+  if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.object_->destroyed_) {
+    Log::Error("a routine cannot start on an inactive object: " + owner.object_->name());
+    return 0;
+  }
+  RoutineEntry entry;
+  entry.handle = routine.Release();
+  entry.owner = &owner;
+  entry.ownerObject = owner.object_->id_;
+  entry.id = ++nextRoutineId_;
+  ++owner.liveRoutines_;
+  routines_.push_back(entry);
+  const RoutineHandle id = entry.id;
+  ResumeRoutine(routines_.size() - 1);
+  return id;
+}
+
+void World::ResumeRoutine(std::size_t index) {
+  Routine::Handle h = routines_[index].handle;
+  routines_[index].running = true;
+  h.resume();
+  RoutineEntry& e = routines_[index];  // the vector may have grown meanwhile
+  e.running = false;
+  if (e.dead || h.done()) {
+    KillRoutineEntry(e);
+    return;
+  }
+  const auto& promise = h.promise();
+  e.wait = promise.wait;
+  switch (promise.wait) {
+    case Routine::WaitKind::Scaled: e.until = time_.time + promise.seconds; break;
+    case Routine::WaitKind::Real: e.until = time_.unscaledTime + promise.seconds; break;
+    default: e.readyFrame = time_.frameCount; break;
+  }
+}
+
+void World::KillRoutineEntry(RoutineEntry& e) {
+  if (e.running) {
+    e.dead = true;  // freed once it suspends
+    return;
+  }
+  if (e.handle) {
+    e.handle.destroy();
+    e.handle = {};
+    if (IsAlive(e.ownerObject)) --e.owner->liveRoutines_;
+  }
+  e.dead = true;
+}
+
+void World::StopRoutine(RoutineHandle id) {
+  for (RoutineEntry& e : routines_)
+    if (e.id == id && !e.dead) KillRoutineEntry(e);
+}
+
+void World::StopRoutinesOf(const SceneComponent& owner) {
+  for (RoutineEntry& e : routines_)
+    if (e.owner == &owner && !e.dead && e.ownerObject == owner.object_->id_) KillRoutineEntry(e);
+}
+
+std::size_t World::RoutineCount() const {
+  std::size_t n = 0;
+  for (const RoutineEntry& e : routines_)
+    if (!e.dead) ++n;
+  return n;
+}
+
+void World::RunRoutines() {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    RoutineEntry& e = routines_[i];
+    if (e.dead) continue;
+    bool ready = false;
+    switch (e.wait) {
+      case Routine::WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= e.until; break;
+      case Routine::WaitKind::Real: ready = time_.unscaledTime + kTimeEpsilon >= e.until; break;
+      default: ready = time_.frameCount > e.readyFrame; break;
+    }
+    if (ready) ResumeRoutine(i);
+  }
+  std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.running; });
+}
+
+void World::ScheduleCall(SceneComponent& owner, std::function<void()> call, float seconds) {
+  scheduled_.push_back({std::move(call), owner.object_->id_, time_.time + seconds, ++scheduledOrder_});
+}
+
+void World::RunScheduledCalls() {
+  for (std::size_t i = 0; i < scheduled_.size();) {
+    ScheduledCall& s = scheduled_[i];
+    if (!IsAlive(s.ownerObject)) {
+      scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (time_.time + kTimeEpsilon < s.when) {
+      ++i;
+      continue;
+    }
+    std::function<void()> call = std::move(s.call);
+    scheduled_.erase(scheduled_.begin() + static_cast<std::ptrdiff_t>(i));
+    call();
+  }
+}
+
+// The frame.
+
+void World::RunFirstTicks() {
+  pendingKeep_.clear();
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    SceneComponent* c = pendingStart_[i];
+    if (c->started_ || c->object_->destroyed_) continue;
+    if (!c->created_ || !c->enabled_ || !c->object_->activeInHierarchy_) {
+      pendingKeep_.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->OnFirstTick();
+  }
+  pendingStart_.swap(pendingKeep_);
+}
+
+namespace {
+inline bool Ticks(const SceneComponent* c, const SceneObject& o) {
+  return o.activeInHierarchy() && !o.destroyed() && c->enabled();
+}
+}  // namespace
+
+void World::Step(float deltaTime) {
+  if (deltaTime < 0) deltaTime = 0;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = deltaTime;
+  time_.deltaTime = deltaTime * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += deltaTime;
+
+  RunFirstTicks();
+
+  if (time_.timeScale > 0) {
+    time_.physicsAccumulator += time_.deltaTime;
+    int steps = 0;
+    const float frameDelta = time_.deltaTime;
+    while (time_.physicsAccumulator + kTimeEpsilon >= time_.fixedDeltaTime && steps < kMaxPhysicsStepsPerFrame) {
+      time_.physicsAccumulator -= time_.fixedDeltaTime;
+      ++steps;
+      time_.inPhysicsStep = true;
+      time_.deltaTime = time_.fixedDeltaTime;
+      const std::size_t n = components_.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        SceneComponent* c = components_[i];
+        if (c->started_ && Ticks(c, *c->object_)) c->OnPhysicsStep();
+      }
+      physics_->DetectAndDispatch();
+      time_.inPhysicsStep = false;
+      time_.deltaTime = frameDelta;
+    }
+    if (steps == kMaxPhysicsStepsPerFrame) time_.physicsAccumulator = 0;
+    if (time_.physicsAccumulator < 0) time_.physicsAccumulator = 0;
+  }
+
+  RunFirstTicks();
+
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      SceneComponent* c = components_[i];
+      if (c->started_ && Ticks(c, *c->object_)) c->OnFrame();
+    }
+  }
+
+  RunRoutines();
+  if (!scheduled_.empty()) RunScheduledCalls();
+
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      SceneComponent* c = components_[i];
+      if (c->started_ && Ticks(c, *c->object_)) c->OnLateFrame();
+    }
+  }
+
+  FlushDestroyed();
+  if (pendingScene_) {
+    std::string name = std::move(*pendingScene_);
+    pendingScene_.reset();
+    ApplySceneLoad(name);
+  }
+}
+
+void World::RunDestroyCallbacks(SceneObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    SceneComponent* c = o.components_[i].get();
+    if (c->activeCalled_) {
+      c->activeCalled_ = false;
+      c->OnDeactivate();
+    }
+    if (c->liveRoutines_ > 0) StopRoutinesOf(*c);
+    if (c->created_) c->OnDestroyed();
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) RunDestroyCallbacks(*o.children_[i]);
+}
+
+void World::FreeTree(SceneObject& o) {
+  while (!o.children_.empty()) {
+    SceneObject* child = o.children_.back();
+    o.children_.pop_back();
+    child->parent_ = nullptr;
+    FreeTree(*child);
+  }
+  const uint32_t index = o.id_.index;
+  Slot& slot = slots_[index];
+  ++slot.generation;
+  if (slot.generation == 0) slot.generation = 1;
+  freeSlots_.push_back(index);
+  std::unique_ptr<SceneObject> dying = std::move(slot.object);
+  dying->components_.clear();
+}
+
+void World::FlushDestroyed() {
+  while (!destroyQueue_.empty()) {
+    flushing_.swap(destroyQueue_);
+    destroyQueue_.clear();
+    for (SceneObject* root : flushing_) {
+      root->activeInHierarchy_ = false;
+      root->UpdateActiveInHierarchy(false);
+      RunDestroyCallbacks(*root);
+    }
+    std::erase_if(components_, [](const SceneComponent* c) { return c->object_->destroyed_; });
+    std::erase_if(pendingStart_, [](const SceneComponent* c) { return c->object_->destroyed_; });
+    for (SceneObject* root : flushing_) {
+      if (root->parent_) std::erase(root->parent_->children_, root);
+      root->parent_ = nullptr;
+      FreeTree(*root);
+    }
+    flushing_.clear();
+  }
+}
+
+void World::ClearScene() {
+  for (auto& slot : slots_) {
+    SceneObject* o = slot.object.get();
+    if (o && !o->parent_ && !o->persistent_) Destroy(*o);
+  }
+  FlushDestroyed();
+}
+
+void World::LoadScene(std::string_view sceneName) {
+  if (!project_.FindScene(sceneName)) {
+    Log::Error("scene \"" + std::string(sceneName) + "\" is not in the project's scene list");
+    return;
+  }
+  pendingScene_ = std::string(sceneName);
+}
+
+SceneLoadResult World::ApplySceneLoad(const std::string& name) {
+  auto file = project_.SceneFile(name);
+  if (!file) {
+    Log::Error("scene \"" + name + "\" is not in the project's scene list");
+    return {"unknown scene " + name};
+  }
+  SceneLoadResult result = LoadSceneFile(*file);
+  if (!result.ok()) {
+    Log::Error(result.error);
+    return result;
+  }
+  sceneName_ = name;
+  events_.Add("scene", {{"name", name}});
+  if (sceneLoaded_) sceneLoaded_(name);
+  return result;
+}
+
+// Facades.
+
+namespace Time {
+float DeltaTime() { return World::Current().time().deltaTime; }
+float UnscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
+float TimeSinceStart() { return static_cast<float>(World::Current().time().time); }
+float RealTimeSinceStart() { return static_cast<float>(World::Current().time().unscaledTime); }
+float TimeScale() { return World::Current().time().timeScale; }
+void SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
+float FixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
+int64_t FrameCount() { return World::Current().time().frameCount; }
+}  // namespace Time
+
+namespace Layers {
+int NameToLayer(std::string_view layerName) { return World::Current().project().LayerByName(layerName); }
+uint32_t MaskOf(std::string_view layerName) {
+  const int layer = NameToLayer(layerName);
+  return layer < 0 ? 0u : (1u << layer);
+}
+}  // namespace Layers
+
+}  // namespace vorn
