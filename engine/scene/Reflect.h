@@ -9,6 +9,7 @@
 //   // in Spinner.cpp:
 //   VORN_REGISTER_COMPONENT(Spinner, "")
 //   void Spinner::Reflect(vorn::TypeBuilder<Spinner>& type) { type.Field("speed", &Spinner::speed); }
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -30,6 +31,14 @@ template <class T, class Enable = void>
 struct FieldTraits;
 
 namespace detail {
+/// A float as the double with the same shortest decimal form, so dumps read 0.3, not 0.30000001.
+inline double JsonFloat(float v) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  double d = v;
+  std::from_chars(buffer, result.ptr, d);
+  return d;
+}
 inline const char* JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
 [[noreturn]] inline void Expected(const char* what, const nlohmann::json& j) {
   throw FieldError{std::string("expected ") + what + ", found " + JsonTypeName(j), ""};
@@ -54,7 +63,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     if (!std::isfinite(v)) throw FieldError{"number out of range", ""};
     out = static_cast<T>(v);
   }
-  static nlohmann::json Write(const T& v) { return v; }
+  static nlohmann::json Write(const T& v) {
+    if constexpr (std::is_same_v<T, float>) return detail::JsonFloat(v);
+    else return v;
+  }
   static void Copy(const T& from, T& to, const CopyMap&) { to = from; }
 };
 
@@ -109,7 +121,7 @@ struct FieldTraits<Vec2> {
     detail::ExpectArray(j, 2, 2, "[x, y]");
     out = {detail::ReadFloat(j[0], "/0"), detail::ReadFloat(j[1], "/1")};
   }
-  static nlohmann::json Write(const Vec2& v) { return {v.x, v.y}; }
+  static nlohmann::json Write(const Vec2& v) { return {detail::JsonFloat(v.x), detail::JsonFloat(v.y)}; }
   static void Copy(const Vec2& from, Vec2& to, const CopyMap&) { to = from; }
 };
 
@@ -119,7 +131,9 @@ struct FieldTraits<Vec3> {
     detail::ExpectArray(j, 3, 3, "[x, y, z]");
     out = {detail::ReadFloat(j[0], "/0"), detail::ReadFloat(j[1], "/1"), detail::ReadFloat(j[2], "/2")};
   }
-  static nlohmann::json Write(const Vec3& v) { return {v.x, v.y, v.z}; }
+  static nlohmann::json Write(const Vec3& v) {
+    return {detail::JsonFloat(v.x), detail::JsonFloat(v.y), detail::JsonFloat(v.z)};
+  }
   static void Copy(const Vec3& from, Vec3& to, const CopyMap&) { to = from; }
 };
 
@@ -132,7 +146,7 @@ struct FieldTraits<Quat> {
   }
   static nlohmann::json Write(const Quat& q) {
     const Vec3 e = q.EulerAngles();
-    return {e.x, e.y, e.z};
+    return {detail::JsonFloat(e.x), detail::JsonFloat(e.y), detail::JsonFloat(e.z)};
   }
   static void Copy(const Quat& from, Quat& to, const CopyMap&) { to = from; }
 };
@@ -145,7 +159,10 @@ struct FieldTraits<Rgba> {
     out = {detail::ReadFloat(j[0], "/0"), detail::ReadFloat(j[1], "/1"), detail::ReadFloat(j[2], "/2"),
            j.size() == 4 ? detail::ReadFloat(j[3], "/3") : 1.0f};
   }
-  static nlohmann::json Write(const Rgba& c) { return {c.r, c.g, c.b, c.a}; }
+  static nlohmann::json Write(const Rgba& c) {
+    using detail::JsonFloat;
+    return {JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)};
+  }
   static void Copy(const Rgba& from, Rgba& to, const CopyMap&) { to = from; }
 };
 
@@ -310,11 +327,6 @@ bool RegisterComponentType(const char* name, const char* baseName) {
 }  // namespace detail
 
 }  // namespace vorn
-
-/// Inside a component class: declares its registration function (which may touch private fields).
-#define VORN_COMPONENT(Class) \
- public:                      \
-  static void Reflect(::vorn::TypeBuilder<Class>& type)
 
 /// In the component's .cpp, in its namespace: registers the class under its own name, with the
 /// registered base class whose fields it inherits ("" for none).

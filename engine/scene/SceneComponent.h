@@ -12,6 +12,14 @@ class Collider;
 struct Collision;
 struct ComponentType;
 class World;
+template <class C>
+class TypeBuilder;
+
+/// Inside a component class: declares its registration function (which may touch private fields).
+/// The class registers with VORN_REGISTER_COMPONENT (engine/scene/Reflect.h) in its .cpp.
+#define VORN_COMPONENT(Class) \
+ public:                      \
+  static void Reflect(::vorn::TypeBuilder<Class>& type)
 
 /// The base of every component. The engine calls the steps below; each is empty here.
 ///

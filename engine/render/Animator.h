@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/SceneComponent.h"
+
+namespace vorn {
+
+/// Skeletal animation driven by named bool parameters. The runner figure reads them:
+/// "Death" falls, "GetUp" rises, "GetUpRun" runs again; otherwise it runs while "Running"
+/// (or any motion) is on.
+class Animator : public SceneComponent {
+  VORN_COMPONENT(Animator);
+
+ public:
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  /// Playback speed factor.
+  float speed = 1;
+  struct Parameter {
+    std::string name;
+    bool value = false;
+    double changedAt = 0;  ///< scaled game time of the last change
+  };
+  const std::vector<Parameter>& parameters() const { return parameters_; }
+  /// Game time at which `name` last changed (0 if never).
+  double ChangedAt(std::string_view name) const;
+
+ private:
+  std::vector<Parameter> parameters_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,23 @@
+#include "engine/render/Camera.h"
+
+#include "engine/render/RenderFields.h"
+
+namespace vorn {
+
+VORN_REGISTER_COMPONENT(Camera, "")
+void Camera::Reflect(TypeBuilder<Camera>& type) {
+  type.Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClip", &Camera::nearClip)
+      .Field("farClip", &Camera::farClip)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+VORN_REGISTER_COMPONENT(VirtualCamera, "")
+void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& type) {
+  type.Field("noise", &VirtualCamera::noise)
+      .Field("hasNoise", &VirtualCamera::hasNoise)
+      .Field("noiseAmplitude", &VirtualCamera::noiseAmplitude)
+      .Field("noiseFrequency", &VirtualCamera::noiseFrequency);
+}
+
+}  // namespace vorn

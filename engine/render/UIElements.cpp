@@ -1,0 +1,68 @@
+#include "engine/render/UIElements.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
+
+namespace vorn {
+
+Vec2 UIElement::ScreenCenter() const {
+  const Vec2 screen = object().world().input().ScreenSize();
+  const Vec3 p = object().position();
+  return {anchor.x * screen.x + p.x, anchor.y * screen.y + p.y};
+}
+
+float UIElement::DisplayScale() const {
+  for (const SceneObject* o = &object(); o; o = o->parent())
+    if (auto* show = o->GetComponent<UIShowAnimation>()) return show->CurrentScale();
+  return 1;
+}
+
+bool UIElement::Contains(Vec2 point) const {
+  const Vec2 c = ScreenCenter();
+  return std::fabs(point.x - c.x) <= size.x * 0.5f && std::fabs(point.y - c.y) <= size.y * 0.5f;
+}
+
+void UIButton::Click() {
+  object().world().events().Add("click", {{"object", object().fileId()}});
+  onClick.Raise();
+}
+
+void UIShowAnimation::Play() {
+  ++plays_;
+  startedAt_ = object().world().time().unscaledTime;
+}
+
+float UIShowAnimation::CurrentScale() const {
+  if (duration <= 0) return 1;
+  const double t = (object().world().time().unscaledTime - startedAt_) / duration;
+  if (t >= 1) return 1;
+  const float x = static_cast<float>(std::max(0.0, t));
+  return 1 - (1 - x) * (1 - x) * (1 - x);  // ease out
+}
+
+VORN_REGISTER_COMPONENT(UIElement, "")
+void UIElement::Reflect(TypeBuilder<UIElement>& type) {
+  type.Field("anchor", &UIElement::anchor).Field("size", &UIElement::size).Field("color", &UIElement::color);
+}
+VORN_REGISTER_COMPONENT(UIRect, "UIElement")
+void UIRect::Reflect(TypeBuilder<UIRect>&) {}
+VORN_REGISTER_COMPONENT(UIText, "UIElement")
+void UIText::Reflect(TypeBuilder<UIText>& type) {
+  type.Field("text", &UIText::text).Field("fontSize", &UIText::fontSize).Field("alignment", &UIText::alignment);
+  type.Method("SetText", &UIText::SetText);
+}
+VORN_REGISTER_COMPONENT(UIButton, "UIElement")
+void UIButton::Reflect(TypeBuilder<UIButton>& type) {
+  type.Field("onClick", &UIButton::onClick).Field("label", &UIButton::label);
+  type.Method("Click", &UIButton::Click);
+}
+VORN_REGISTER_COMPONENT(UIShowAnimation, "")
+void UIShowAnimation::Reflect(TypeBuilder<UIShowAnimation>& type) {
+  type.Field("duration", &UIShowAnimation::duration);
+  type.Method("Play", &UIShowAnimation::Play);
+}
+
+}  // namespace vorn

@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+
+#include "engine/math/Rgba.h"
+#include "engine/math/Vec2.h"
+#include "engine/scene/SceneComponent.h"
+#include "engine/scene/Signal.h"
+
+namespace vorn {
+
+/// Screen-space UI. An element's centre on screen, in pixels (x right, y up), is
+/// `anchor` × screen size + its object's world position (x, y); so an element with the default
+/// anchor (0, 0) is placed by its object's position in pixels. Hidden with its object.
+class UIElement : public SceneComponent {
+  VORN_COMPONENT(UIElement);
+
+ public:
+  /// Fraction of the screen, 0..1 per axis.
+  Vec2 anchor;
+  /// Pixels.
+  Vec2 size{100, 100};
+  Rgba color{1, 1, 1, 1};
+  /// Centre on screen, pixels, for the current screen size.
+  Vec2 ScreenCenter() const;
+  /// Scale factor from a running show animation (1 when none).
+  float DisplayScale() const;
+  bool Contains(Vec2 screenPoint) const;
+};
+
+/// A screen-space rectangle (images, joystick base and knob).
+class UIRect : public UIElement {
+  VORN_COMPONENT(UIRect);
+};
+
+/// On-screen text, drawn in DejaVu Sans.
+class UIText : public UIElement {
+  VORN_COMPONENT(UIText);
+
+ public:
+  std::string text;
+  /// Pixels.
+  float fontSize = 36;
+  /// 0 left, 1 centre, 2 right of the centre point.
+  int alignment = 1;
+  void SetText(std::string value) { text = std::move(value); }
+};
+
+/// A rectangle that raises `onClick` when clicked or tapped.
+class UIButton : public UIElement {
+  VORN_COMPONENT(UIButton);
+
+ public:
+  Signal<> onClick;
+  std::string label;
+  /// What a click does: raises onClick.
+  void Click();
+};
+
+/// The UI animation of an element: Play runs a short scale-up from 0 to 1.
+class UIShowAnimation : public SceneComponent {
+  VORN_COMPONENT(UIShowAnimation);
+
+ public:
+  /// Seconds of the scale-up (unscaled time).
+  float duration = 0.25f;
+  void Play();
+  int playCount() const { return plays_; }
+  /// 0..1 scale of the element now.
+  float CurrentScale() const;
+
+ private:
+  int plays_ = 0;
+  double startedAt_ = -1e9;
+};
+
+}  // namespace vorn
