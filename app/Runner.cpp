@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Session.h"
+#include "app/WindowLoop.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDump.h"
 
@@ -25,6 +26,19 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
   return static_cast<bool>(out);
 }
 
+int WriteOutputs(Session& session, const std::string& eventsFile, const std::string& dumpFile) {
+  std::string error;
+  if (!eventsFile.empty() && !WriteText(eventsFile, session.world().events().ToJsonLines(), error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (!dumpFile.empty() && !WriteText(dumpFile, DumpWorld(session.world()).dump(1) + "\n", error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunMain(int argc, char** argv) {
@@ -38,6 +52,7 @@ int RunMain(int argc, char** argv) {
   uint64_t seed = 1;
   bool verbose = false;
   std::vector<std::string> invokes;
+  std::string screenshot;
 
   app.add_flag("--headless", headless, "Run without a window; frames advance by --dt");
   auto* levelOpt = app.add_option("--level", level, "Scene name from content/project.json");
@@ -55,6 +70,7 @@ int RunMain(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "Storage directory for the save file");
   app.add_option("--content", contentDir, "Content directory (with project.json)")->check(CLI::ExistingDirectory);
   app.add_flag("--verbose", verbose, "Print info log lines");
+  app.add_option("--screenshot", screenshot, "Render frame --frames of a fixed-step run into this PNG and exit");
 
   try {
     app.parse(argc, argv);
@@ -80,8 +96,12 @@ int RunMain(int argc, char** argv) {
     options.invokes.push_back(*inv);
   }
 
-  if (!headless) {
-    std::fprintf(stderr, "vorn-runner: this build has no window; running headless\n");
+  if (!screenshot.empty() && frames == 0) {
+    std::fprintf(stderr, "--screenshot needs --frames N\n");
+    return 2;
+  }
+  if (!headless && !WindowAvailable()) {
+    std::fprintf(stderr, "vorn-runner: no display to open a window on; running headless\n");
     headless = true;
   }
 
@@ -92,6 +112,16 @@ int RunMain(int argc, char** argv) {
     return 2;
   }
 
+  if (!headless) {
+    WindowRunOptions window;
+    window.frames = frames > 0 ? frames : (seconds > 0 ? static_cast<int64_t>(std::llround(seconds / dt)) : 0);
+    window.fixedDt = !screenshot.empty() ? dt : 0;
+    window.screenshot = screenshot;
+    const int status = RunWindowed(*session, window);
+    if (status != 0) return status;
+    return WriteOutputs(*session, eventsFile, dumpFile);
+  }
+
   int64_t total = frames;
   if (total == 0) {
     const double s = seconds > 0 ? seconds : 60.0;
@@ -99,15 +129,7 @@ int RunMain(int argc, char** argv) {
   }
   for (int64_t i = 0; i < total; ++i) session->Frame(static_cast<float>(dt));
 
-  if (!eventsFile.empty() && !WriteText(eventsFile, session->world().events().ToJsonLines(), error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
-  if (!dumpFile.empty() && !WriteText(dumpFile, DumpWorld(session->world()).dump(1) + "\n", error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 2;
-  }
-  return 0;
+  return WriteOutputs(*session, eventsFile, dumpFile);
 }
 
 }  // namespace vorn

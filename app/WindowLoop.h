@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/core/Input.h"
+
+namespace vorn {
+
+class Session;
+
+struct WindowRunOptions {
+  /// Frames to run (0: until the window closes).
+  int64_t frames = 0;
+  /// Fixed frame time for deterministic runs (screenshots); 0 plays in real time.
+  double fixedDt = 0;
+  /// Render the last frame into this PNG and exit.
+  std::string screenshot;
+  /// Extra input after the window's (a bot), or empty.
+  std::function<void(InputState&)> feedInput;
+  /// Called after each frame; returning false ends the run.
+  std::function<bool()> afterFrame;
+};
+
+/// Whether a window can be opened here (a display is present and this build has a window).
+bool WindowAvailable();
+/// Plays the session in a window; returns the exit status.
+int RunWindowed(Session& session, const WindowRunOptions& options);
+
+}  // namespace vorn
