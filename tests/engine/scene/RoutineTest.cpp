@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+class Host : public vorn::SceneComponent {
+  VORN_COMPONENT(Host);
+
+ public:
+  std::vector<std::string> log;
+  vorn::Routine Steps() {
+    log.push_back("start");
+    co_await vorn::NextFrame{};
+    log.push_back("next");
+    co_await vorn::WaitSeconds{0.1f};
+    log.push_back("scaled");
+    co_await vorn::WaitRealSeconds{0.1f};
+    log.push_back("real");
+  }
+  vorn::Routine Wait(float seconds, bool real, std::string tag) {
+    if (real)
+      co_await vorn::WaitRealSeconds{seconds};
+    else
+      co_await vorn::WaitSeconds{seconds};
+    log.push_back(tag);
+  }
+  vorn::Routine DeactivateSelf() {
+    log.push_back("before");
+    object().SetActive(false);
+    co_await vorn::NextFrame{};
+    log.push_back("never");
+  }
+  int calls = 0;
+  void Count() { ++calls; }
+};
+
+VORN_REGISTER_COMPONENT(Host, "")
+void Host::Reflect(vorn::TypeBuilder<Host>&) {}
+
+constexpr float kFrame = 0.02f;
+
+TEST(RoutineTest, FirstStepRunsInsideStartThenWaitsAreHonoured) {
+  vorn::World world;
+  auto* host = world.CreateObject("h").AddComponent<Host>();
+  vorn::Routine r = host->Steps();
+  EXPECT_TRUE(host->log.empty()) << "a routine does not run until it is started";
+  host->StartRoutine(std::move(r));
+  EXPECT_EQ(host->log, std::vector<std::string>{"start"});
+  world.Step(kFrame);
+  EXPECT_EQ(host->log.back(), "next");
+  for (int i = 0; i < 4; ++i) world.Step(kFrame);
+  EXPECT_EQ(host->log.back(), "next") << "0.08 s of 0.1 s";
+  world.Step(kFrame);
+  EXPECT_EQ(host->log.back(), "scaled");
+  for (int i = 0; i < 5; ++i) world.Step(kFrame);
+  EXPECT_EQ(host->log.back(), "real");
+  EXPECT_EQ(world.RoutineCount(), 0u);
+}
+
+TEST(RoutineTest, ScaledWaitsStandStillAtTimeScaleZeroWhileRealAndFrameWaitsGoOn) {
+  vorn::World world;
+  auto* host = world.CreateObject("h").AddComponent<Host>();
+  world.SetTimeScale(0);
+  host->StartRoutine(host->Wait(0.05f, false, "scaled"));
+  host->StartRoutine(host->Wait(0.05f, true, "real"));
+  for (int i = 0; i < 10; ++i) world.Step(kFrame);
+  EXPECT_EQ(host->log, std::vector<std::string>{"real"});
+  world.SetTimeScale(1);
+  for (int i = 0; i < 3; ++i) world.Step(kFrame);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"real", "scaled"}));
+}
+
+TEST(RoutineTest, DeactivatingTheOwnerEndsItForGoodEvenFromInside) {
+  vorn::World world;
+  vorn::SceneObject& o = world.CreateObject("h");
+  auto* host = o.AddComponent<Host>();
+  host->StartRoutine(host->Wait(0.05f, false, "late"));
+  host->StartRoutine(host->DeactivateSelf());
+  EXPECT_FALSE(o.activeSelf());
+  o.SetActive(true);
+  for (int i = 0; i < 10; ++i) world.Step(kFrame);
+  EXPECT_EQ(host->log, std::vector<std::string>{"before"});
+  EXPECT_EQ(world.RoutineCount(), 0u);
+}
+
+TEST(RoutineTest, RoutineBelongsToTheComponentItWasStartedOn) {
+  vorn::World world;
+  vorn::SceneObject& a = world.CreateObject("a");
+  vorn::SceneObject& b = world.CreateObject("b");
+  auto* worker = a.AddComponent<Host>();
+  auto* owner = b.AddComponent<Host>();
+  owner->StartRoutine(worker->Wait(0.05f, false, "done"));
+  a.SetActive(false);  // the code's component going away does not stop it
+  for (int i = 0; i < 3; ++i) world.Step(kFrame);
+  EXPECT_EQ(worker->log, std::vector<std::string>{"done"});
+  owner->StartRoutine(worker->Wait(0.05f, false, "second"));
+  world.Destroy(b);
+  for (int i = 0; i < 5; ++i) world.Step(kFrame);
+  EXPECT_EQ(worker->log, std::vector<std::string>{"done"});
+}
+
+TEST(RoutineTest, InvokeCallsAfterScaledSeconds) {
+  vorn::World world;
+  auto* host = world.CreateObject("h").AddComponent<Host>();
+  host->Invoke(&Host::Count, 0.1f);
+  for (int i = 0; i < 4; ++i) world.Step(kFrame);
+  EXPECT_EQ(host->calls, 0);
+  world.Step(kFrame);
+  EXPECT_EQ(host->calls, 1);
+}
+
+}  // namespace
