@@ -1,0 +1,71 @@
+// The frame loop with 10,000 objects of 3 components each: the cost of a component step and
+// the heap allocations of a steady-state frame (which must be 0).
+#include <benchmark/benchmark.h>
+
+#include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+class Mover : public vorn::SceneComponent {
+  VORN_COMPONENT(Mover);
+
+ public:
+  float speed = 1;
+  void OnFrame() override { object().Translate({0, 0, speed * vorn::Time::DeltaTime()}); }
+};
+
+class Spinner : public vorn::SceneComponent {
+  VORN_COMPONENT(Spinner);
+
+ public:
+  float degreesPerSecond = 30;
+  void OnFrame() override { object().Rotate({0, degreesPerSecond * vorn::Time::DeltaTime(), 0}); }
+};
+
+class Counter : public vorn::SceneComponent {
+  VORN_COMPONENT(Counter);
+
+ public:
+  int frames = 0;
+  void OnFrame() override { ++frames; }
+  void OnPhysicsStep() override { ++frames; }
+};
+
+VORN_REGISTER_COMPONENT(Mover, "")
+void Mover::Reflect(vorn::TypeBuilder<Mover>& type) { type.Field("speed", &Mover::speed); }
+VORN_REGISTER_COMPONENT(Spinner, "")
+void Spinner::Reflect(vorn::TypeBuilder<Spinner>& type) { type.Field("degreesPerSecond", &Spinner::degreesPerSecond); }
+VORN_REGISTER_COMPONENT(Counter, "")
+void Counter::Reflect(vorn::TypeBuilder<Counter>&) {}
+
+constexpr int kObjects = 10000;
+constexpr int kComponents = 3;
+
+void BM_FrameLoop(benchmark::State& state) {
+  vorn::World world;
+  for (int i = 0; i < kObjects; ++i) {
+    vorn::SceneObject& o = world.CreateObject("o");
+    o.AddComponent<Mover>();
+    o.AddComponent<Spinner>();
+    o.AddComponent<Counter>();
+  }
+  for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);  // warm up: first ticks, buffers
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = vorn::bench::AllocationCount();
+    world.Step(1.0f / 60);
+    allocations += vorn::bench::AllocationCount() - before;
+    ++frames;
+  }
+  state.counters["ns_per_component_step"] = benchmark::Counter(
+      static_cast<double>(frames) * kObjects * kComponents, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
