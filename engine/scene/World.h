@@ -100,6 +100,12 @@ class World {
   }
   /// Every live object, in creation order.
   std::vector<SceneObject*> Objects() const;
+  /// Calls f(SceneObject&) for every live object, in slot order, without allocating (renderers).
+  template <class F>
+  void ForEachObject(F&& f) const {
+    for (const auto& slot : slots_)
+      if (slot.object) f(*slot.object);
+  }
 
   // Scenes.
   /// Loads a listed scene by name at the end of this frame, replacing the current one

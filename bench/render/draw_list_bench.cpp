@@ -1,0 +1,93 @@
+// Building one frame's draw list: 5,000 running clones (10 body parts each), 20 trails of
+// 200 points and 20 particle systems of 100 particles, with an overlay text. Reports the CPU
+// time of a build and the heap allocations of a steady-state frame (which must be 0).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/render/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/UIElements.h"
+#include "engine/scene/World.h"
+#include "engine/window/DrawList.h"
+#include "engine/window/FontAtlas.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+constexpr int kClones = 5000;
+constexpr int kTrails = 20;
+constexpr int kSystems = 20;
+
+void BM_DrawListBuild(benchmark::State& state) {
+  vorn::World world;
+  const auto loaded = world.LoadSceneJson(R"({"objects": [
+    {"id": "cam", "position": [0, 8, -12], "rotation": [25, 0, 0], "components": [{"type": "Camera"}, {"type": "VirtualCamera"}]},
+    {"id": "ground", "scale": [3, 1, 20], "components": [{"type": "MeshRenderer", "shape": "plane", "material": {"color": [0.3, 0.3, 0.3, 1]}}]},
+    {"id": "clone", "active": false, "components": [{"type": "SkinnedMeshRenderer", "material": {"color": [0.2, 0.4, 1, 1]}}, {"type": "Animator"}]},
+    {"id": "trail", "active": false, "components": [{"type": "TrailRenderer", "time": 100, "maxPoints": 200, "minVertexDistance": 0.01}]},
+    {"id": "fx", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": true, "looping": true, "burstCount": 100,
+                                                  "startLifetime": 1000, "startSpeed": 0, "maxParticles": 100}]},
+    {"id": "counter", "components": [{"type": "UIText", "anchor": [0.5, 0.9], "text": "+5000"}]}
+  ]})");
+  if (!loaded.ok()) {
+    state.SkipWithError(loaded.error.c_str());
+    return;
+  }
+  std::vector<vorn::SceneObject*> clones, trails;
+  for (int i = 0; i < kClones; ++i) {
+    auto& c = world.Spawn(*world.FindByFileId("clone"), {static_cast<float>(i % 50) * 0.6f - 15, 0, static_cast<float>(i / 50) * 0.8f},
+                          vorn::Quat::Identity());
+    c.SetActive(true);
+    clones.push_back(&c);
+  }
+  for (int i = 0; i < kTrails; ++i) {
+    auto& t = world.Spawn(*world.FindByFileId("trail"), {static_cast<float>(i) - 10, 0, 0}, vorn::Quat::Identity());
+    t.SetActive(true);
+    trails.push_back(&t);
+  }
+  for (int i = 0; i < kSystems; ++i)
+    world.Spawn(*world.FindByFileId("fx"), {static_cast<float>(i) - 10, 1, 10}, vorn::Quat::Identity()).SetActive(true);
+  vorn::FontAtlas font;
+  std::string error;
+  font.Load(vorn::FontAtlas::DefaultFontPath(), error);
+  vorn::DrawList list;
+  list.SetFont(&font);
+
+  // Fill the trails, then let every clone run: the world moves them between builds.
+  int frame = 0;
+  auto advance = [&] {
+    ++frame;
+    for (std::size_t i = 0; i < trails.size(); ++i)
+      trails[i]->SetPosition({std::sin(static_cast<float>(frame) * 0.1f) + static_cast<float>(i) - 10, 0, static_cast<float>(frame) * 0.1f});
+    for (vorn::SceneObject* c : clones) c->Translate({0, 0, 0.1f});
+    world.Step(1.0f / 60);
+  };
+  for (int i = 0; i < 220; ++i) advance();
+  list.Build(world, {540, 960});
+
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    advance();
+    state.ResumeTiming();
+    const uint64_t before = vorn::bench::AllocationCount();
+    list.Build(world, {540, 960});
+    allocations += vorn::bench::AllocationCount() - before;
+    ++frames;
+    benchmark::DoNotOptimize(list.instances().data());
+  }
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["instances"] = static_cast<double>(list.instances().size());
+  state.counters["batches"] = static_cast<double>(list.batches().size());
+  state.counters["ribbon_vertices"] = static_cast<double>(list.ribbons().size());
+  state.counters["particles"] = static_cast<double>(list.particles().size());
+}
+BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,454 @@
+#include "engine/window/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/UIElements.h"
+#include "engine/scene/World.h"
+#include "engine/window/FontAtlas.h"
+#include "engine/window/RunnerFigure.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+
+void Store(float out[4], Rgba c) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+// Smooth value noise in -1..1: random heights at whole numbers, eased in between; 0 at 0, so
+// a shake starts from the camera's own place.
+float Hash(int32_t i, uint32_t seed) {
+  if (i == 0) return 0;
+  uint32_t h = static_cast<uint32_t>(i) * 0x27d4eb2du ^ seed * 0x165667b1u;
+  h ^= h >> 15;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  return static_cast<float>(h & 0xffffu) / 32767.5f - 1.0f;
+}
+float SmoothNoise(double t, uint32_t seed) {
+  const double f = std::floor(t);
+  const auto i = static_cast<int32_t>(static_cast<int64_t>(f) & 0x7fffffff);
+  const auto x = static_cast<float>(t - f);
+  const float e = x * x * (3 - 2 * x);
+  return Hash(i, seed) + (Hash(i + 1, seed) - Hash(i, seed)) * e;
+}
+
+Rgba Lighten(Rgba c, float amount) {
+  return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
+}
+
+int Depth(const SceneObject& o) {
+  int d = 0;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+DrawList::DrawList() {
+  figuresState_.reserve(8192);
+  kinds_.reserve(256);
+}
+
+DrawList::~DrawList() = default;
+
+DrawList::Kind DrawList::KindOf(const ComponentType& type, const void* component) {
+  auto it = kinds_.find(&type);
+  if (it != kinds_.end()) return it->second;
+  const auto* c = static_cast<const SceneComponent*>(component);
+  Kind kind = Kind::Other;
+  if (dynamic_cast<const SkinnedMeshRenderer*>(c)) kind = Kind::Figure;
+  else if (dynamic_cast<const MeshRenderer*>(c)) kind = Kind::Mesh;
+  else if (dynamic_cast<const TrailRenderer*>(c)) kind = Kind::Trail;
+  else if (dynamic_cast<const ParticleSystem*>(c)) kind = Kind::Particles;
+  else if (dynamic_cast<const UIButton*>(c)) kind = Kind::Button;
+  else if (dynamic_cast<const UIText*>(c)) kind = Kind::Text;
+  else if (dynamic_cast<const UIElement*>(c)) kind = Kind::Rect;
+  kinds_.emplace(&type, kind);
+  return kind;
+}
+
+void DrawList::BuildCamera(World& world) {
+  const Camera* cam = world.FindObjectOfType<Camera>();
+  if (cam && !cam->enabled()) cam = nullptr;
+  camera_.found = cam != nullptr;
+  Vec3 eye{0, 6, -10};
+  Quat rot = Quat::Euler(25, 0, 0);
+  float fov = 60, nearClip = 0.3f, farClip = 500;
+  if (cam) {
+    eye = cam->object().position();
+    rot = cam->object().rotation();
+    fov = cam->fieldOfView;
+    nearClip = std::max(0.001f, cam->nearClip);
+    farClip = std::max(nearClip * 2, cam->farClip);
+    camera_.background = cam->backgroundColor;
+  }
+  // The virtual camera's noise channel shakes the view.
+  const VirtualCamera* vcam = cam ? cam->object().GetComponent<VirtualCamera>() : nullptr;
+  if (!vcam) vcam = world.FindObjectOfType<VirtualCamera>();
+  if (vcam && vcam->enabled() && vcam->hasNoise) {
+    const NoiseChannel& n = vcam->noise;
+    if (world.time().frameCount != frame_)
+      noisePhase_ += static_cast<double>(world.time().deltaTime) * vcam->noiseFrequency * n.frequencyGain;
+    const float amp = vcam->noiseAmplitude * n.amplitudeGain;
+    if (amp != 0) {
+      const Vec3 r = rot * Vec3::Right(), u = rot * Vec3::Up();
+      eye += r * (amp * SmoothNoise(noisePhase_, 1)) + u * (amp * SmoothNoise(noisePhase_, 2));
+      rot = rot * Quat::Euler(amp * 6 * SmoothNoise(noisePhase_, 3), amp * 6 * SmoothNoise(noisePhase_, 4),
+                              amp * 4 * SmoothNoise(noisePhase_, 5));
+    }
+  }
+  camera_.eye = eye;
+  camera_.right = rot * Vec3::Right();
+  camera_.up = rot * Vec3::Up();
+  camera_.forward = rot * Vec3::Forward();
+  camera_.view = Mat4::View(eye, rot);
+  camera_.projection = Mat4::Perspective(fov, screen_.x / std::max(1.0f, screen_.y), nearClip, farClip);
+  camera_.viewProjection = camera_.projection * camera_.view;
+}
+
+const DrawList::Surface& DrawList::SurfaceOf(const Material* m) {
+  if (m && m == surface_.source) return surface_;
+  Surface s;
+  s.source = m;
+  if (m) {
+    s.color = m->color();
+    if (m->shader == "unlit") s.shader = SurfaceShader::Unlit;
+    else if (m->shader == "shield") s.shader = SurfaceShader::Shield;
+    s.stripes = m->shader == "scroll";
+    for (const auto& p : m->textureOffsets())
+      if (p.name == "_MainTex") s.stripes = true;
+    s.ownUniforms = s.shader == SurfaceShader::Shield || s.stripes;
+  } else {
+    s.color = Rgba{1, 1, 1, 1};
+  }
+  surface_ = s;
+  return surface_;
+}
+
+uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
+  const int slot = key.mesh ? kBuiltinShapeCount : static_cast<int>(key.shape);
+  const auto cached = static_cast<std::size_t>(lastBatch_[slot]);
+  if (cached < keys_.size() && keys_[cached] == key) return static_cast<uint32_t>(cached);
+  for (std::size_t i = 0; i < keys_.size(); ++i)
+    if (keys_[i] == key) {
+      lastBatch_[slot] = static_cast<int>(i);
+      return static_cast<uint32_t>(i);
+    }
+  keys_.push_back(key);
+  MeshBatch b;
+  b.shape = key.shape;
+  b.mesh = key.mesh;
+  b.shader = key.shader;
+  b.transparent = key.transparent;
+  b.material = key.material;
+  if (const Material* m = surface.source) {
+    b.hitPosition = m->GetVector("_HitPosition");
+    b.hitTime = m->GetFloat("_HitTime");
+    b.textureOffset = m->GetTextureOffset("_MainTex");
+  }
+  b.stripes = surface.stripes;
+  batches_.push_back(b);
+  lastBatch_[slot] = static_cast<int>(keys_.size() - 1);
+  return static_cast<uint32_t>(keys_.size() - 1);
+}
+
+void DrawList::AddInstance(const BatchKey& key, const Surface& surface, const Mat4& model, Rgba color) {
+  Pending p;
+  p.batch = BatchFor(key, surface);
+  p.instance.model = model;
+  Store(p.instance.color, color);
+  pending_.push_back(p);
+}
+
+void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) {
+  BatchKey key{BuiltinShape::Box, nullptr, SurfaceShader::Lit, false, nullptr};
+  if (const Mesh* mesh = renderer.mesh()) {
+    if (!mesh->builtin.empty()) {
+      key.shape = BuiltinMeshes::ShapeFromName(mesh->builtin);
+    } else {
+      if (mesh->vertices.empty() || mesh->triangles.size() < 3) return;
+      key.mesh = mesh;
+    }
+  } else {
+    key.shape = BuiltinMeshes::ShapeFromName(renderer.shape);
+  }
+  const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
+  key.shader = surface.shader;
+  key.transparent = surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f;
+  key.material = surface.ownUniforms ? surface.source : nullptr;
+  AddInstance(key, surface, Mat4::TRS(object.position(), object.rotation(), object.lossyScale()), surface.color);
+}
+
+void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedMeshRenderer& renderer) {
+  const ObjectId id = object.id();
+  const uint64_t keyId = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+  const int64_t frame = world.time().frameCount;
+  const Vec3 position = object.position();
+  auto [it, inserted] = figuresState_.try_emplace(keyId);
+  FigureState& state = it->second;
+  bool moving = false;
+  if (inserted) {
+    state.lastPosition = position;
+    state.lastFrame = frame;
+  } else if (state.lastFrame != frame) {
+    const float dt = std::max(1e-4f, world.time().deltaTime);
+    const Vec3 d = position - state.lastPosition;
+    const float distance = std::min(2.0f, std::sqrt(d.x * d.x + d.z * d.z));
+    moving = distance / dt > 0.3f;
+    state.phase = std::fmod(state.phase + distance / RunnerFigure::kStride * kTwoPi, kTwoPi);
+    const float target = moving ? 1.0f : 0.0f;
+    const float step = std::min(1.0f, dt * 6);
+    state.runBlend += (target - state.runBlend) * step;
+    state.lastPosition = position;
+    state.lastFrame = frame;
+  } else {
+    moving = state.runBlend > 0.5f;
+  }
+
+  const Animator* animator = nullptr;
+  for (const SceneObject* o = &object; o && !animator; o = o->parent()) animator = o->GetComponent<Animator>();
+  FigurePose pose;
+  pose.action = RunnerFigure::ActionOf(animator, moving, world.time().time, pose.progress);
+  pose.phase = state.phase;
+  pose.runBlend = state.runBlend;
+  if (pose.action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
+    // Asked to run on the spot (the "Running" bool): animate by time.
+    pose.phase = static_cast<float>(std::fmod(world.time().time * 9.0, kTwoPi));
+    pose.runBlend = 1;
+  }
+  const float scale = renderer.height / RunnerFigure::kHeight;
+  FigurePart parts[RunnerFigure::kPartCount];
+  RunnerFigure::Build(pose, Mat4::TRS(position, object.rotation(), object.lossyScale() * scale), parts);
+
+  const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
+  BatchKey key{BuiltinShape::Box, nullptr, surface.shader, surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
+               surface.ownUniforms ? surface.source : nullptr};
+  for (const FigurePart& part : parts) {
+    key.shape = part.shape;
+    AddInstance(key, surface, part.local, part.lighten > 0 ? Lighten(surface.color, part.lighten) : surface.color);
+  }
+  ++figures_;
+}
+
+void DrawList::AddTrail(const TrailRenderer& trail) {
+  const int count = trail.positionCount();
+  if (count < 2) return;
+  if (trailPoints_.size() < static_cast<std::size_t>(count)) trailPoints_.resize(static_cast<std::size_t>(count));
+  const int n = trail.GetPositions(std::span<Vec3>(trailPoints_.data(), static_cast<std::size_t>(count)));
+  Rgba color = trail.color;
+  if (trail.sharedMaterial) {
+    const Rgba m = trail.sharedMaterial->color();
+    color = {color.r * m.r, color.g * m.g, color.b * m.b, color.a * m.a};
+  }
+  const float half = trail.width * 0.5f;
+  auto side = [&](int i) {
+    const Vec3 a = trailPoints_[static_cast<std::size_t>(std::max(0, i - 1))];
+    const Vec3 b = trailPoints_[static_cast<std::size_t>(std::min(n - 1, i + 1))];
+    const Vec3 p = trailPoints_[static_cast<std::size_t>(i)];
+    Vec3 s = Vec3::Cross(b - a, camera_.eye - p).Normalized();
+    if (s.SqrLength() == 0) s = camera_.right;
+    return s * half;
+  };
+  auto vertex = [&](Vec3 p, float alpha) {
+    RibbonVertex v;
+    v.position[0] = p.x;
+    v.position[1] = p.y;
+    v.position[2] = p.z;
+    Store(v.color, {color.r, color.g, color.b, color.a * alpha});
+    ribbons_.push_back(v);
+  };
+  Vec3 prevSide = side(0);
+  for (int i = 1; i < n; ++i) {
+    const Vec3 s = side(i);
+    const Vec3 p0 = trailPoints_[static_cast<std::size_t>(i - 1)], p1 = trailPoints_[static_cast<std::size_t>(i)];
+    // Oldest points fade out.
+    const float a0 = static_cast<float>(i - 1) / static_cast<float>(n - 1);
+    const float a1 = static_cast<float>(i) / static_cast<float>(n - 1);
+    const float f0 = 0.25f + 0.75f * a0, f1 = 0.25f + 0.75f * a1;
+    vertex(p0 - prevSide, f0);
+    vertex(p0 + prevSide, f0);
+    vertex(p1 + s, f1);
+    vertex(p0 - prevSide, f0);
+    vertex(p1 + s, f1);
+    vertex(p1 - s, f1);
+    prevSide = s;
+  }
+}
+
+void DrawList::AddParticles(const ParticleSystem& system) {
+  for (const ParticleSystem::Particle& p : system.particles()) {
+    if (p.lifetime <= 0 || p.age >= p.lifetime) continue;
+    ParticleInstance q;
+    q.position[0] = p.position.x;
+    q.position[1] = p.position.y;
+    q.position[2] = p.position.z;
+    q.size = p.size;
+    const float life = 1 - p.age / p.lifetime;
+    Store(q.color, {p.color.r, p.color.g, p.color.b, p.color.a * std::min(1.0f, life * 2)});
+    particles_.push_back(q);
+  }
+}
+
+void DrawList::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba color) {
+  const UIVertex a{x0, y0, u0, v1, {color.r, color.g, color.b, color.a}};
+  const UIVertex b{x1, y0, u1, v1, {color.r, color.g, color.b, color.a}};
+  const UIVertex c{x1, y1, u1, v0, {color.r, color.g, color.b, color.a}};
+  const UIVertex d{x0, y1, u0, v0, {color.r, color.g, color.b, color.a}};
+  overlay_.push_back(a);
+  overlay_.push_back(b);
+  overlay_.push_back(c);
+  overlay_.push_back(a);
+  overlay_.push_back(c);
+  overlay_.push_back(d);
+}
+
+void DrawList::AddText(std::string_view text, Vec2 centre, float pixelSize, int alignment, Rgba color) {
+  if (!font_ || !font_->loaded() || text.empty() || pixelSize <= 0) return;
+  const float k = pixelSize / FontAtlas::kBakeSize;
+  const float lineHeight = (font_->ascent() - font_->descent() + font_->lineGap()) * k;
+  int lines = 1;
+  for (char ch : text) lines += ch == '\n';
+  float baseline = centre.y - (font_->ascent() + font_->descent()) * 0.5f * k +
+                   (static_cast<float>(lines - 1) * 0.5f) * lineHeight;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    const float width = font_->LineWidth(line, pixelSize);
+    float pen = alignment == 0 ? centre.x : (alignment == 2 ? centre.x - width : centre.x - width * 0.5f);
+    for (std::size_t pos = 0; pos < line.size();) {
+      const FontAtlas::Glyph& g = font_->glyph(FontAtlas::NextCodepoint(line, pos));
+      if (g.x1 > g.x0) {
+        AddQuad(pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1, color);
+        ++glyphs_;
+      }
+      pen += g.advance * k;
+    }
+    baseline -= lineHeight;
+    start = end + 1;
+  }
+}
+
+void DrawList::AddOverlay(const OverlayItem& item) {
+  const UIElement& e = *item.element;
+  const float scale = e.DisplayScale();
+  if (scale <= 0) return;
+  const Vec2 c = e.ScreenCenter();
+  const Vec2 half{e.size.x * 0.5f * scale, e.size.y * 0.5f * scale};
+  if (item.kind == Kind::Rect || item.kind == Kind::Button) {
+    AddQuad(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y, -1, 0, -1, 0, e.color);
+    ++rects_;
+  }
+  if (item.kind == Kind::Button) {
+    const auto& button = static_cast<const UIButton&>(e);
+    const float luminance = 0.3f * e.color.r + 0.59f * e.color.g + 0.11f * e.color.b;
+    const Rgba ink = luminance > 0.6f ? Rgba{0.1f, 0.1f, 0.12f, 1} : Rgba{1, 1, 1, 1};
+    AddText(button.label, c, std::min(36.0f, e.size.y * 0.45f) * scale, 1, ink);
+  }
+  if (item.kind == Kind::Text) {
+    const auto& text = static_cast<const UIText&>(e);
+    const float size = text.fontSize * scale;
+    const float shadow = std::max(1.0f, size / 24);
+    AddText(text.text, {c.x + shadow, c.y - shadow}, size, text.alignment, {0, 0, 0, 0.45f * e.color.a});
+    AddText(text.text, c, size, text.alignment, e.color);
+  }
+}
+
+void DrawList::Build(World& world, Vec2 screen) {
+  screen_ = {std::max(1.0f, screen.x), std::max(1.0f, screen.y)};
+  BuildCamera(world);
+  const int64_t frame = world.time().frameCount;
+  const bool newFrame = frame != frame_;
+
+  keys_.clear();
+  batches_.clear();
+  pending_.clear();
+  particles_.clear();
+  ribbons_.clear();
+  overlay_.clear();
+  overlayItems_.clear();
+  surface_ = {};
+  figures_ = glyphs_ = rects_ = 0;
+  for (int& b : lastBatch_) b = 0;
+
+  uint32_t order = 0;
+  world.ForEachObject([&](SceneObject& object) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;
+    for (const auto& component : object.components()) {
+      SceneComponent* c = component.get();
+      const Kind kind = KindOf(c->type(), c);
+      if (kind == Kind::Other || !c->enabled()) continue;
+      switch (kind) {
+        case Kind::Mesh: AddMesh(object, *static_cast<MeshRenderer*>(c)); break;
+        case Kind::Figure: AddFigure(world, object, *static_cast<SkinnedMeshRenderer*>(c)); break;
+        case Kind::Trail: AddTrail(*static_cast<TrailRenderer*>(c)); break;
+        case Kind::Particles: AddParticles(*static_cast<ParticleSystem*>(c)); break;
+        case Kind::Rect:
+        case Kind::Button:
+        case Kind::Text:
+          overlayItems_.push_back({static_cast<UIElement*>(c), kind, Depth(object), order++});
+          break;
+        case Kind::Other: break;
+      }
+    }
+  });
+
+  // Lay the instances out batch by batch.
+  uint32_t offset = 0;
+  for (MeshBatch& b : batches_) {
+    b.firstInstance = offset;
+    offset += b.instanceCount;
+    b.instanceCount = 0;
+  }
+  for (const Pending& p : pending_) ++batches_[p.batch].instanceCount;
+  offset = 0;
+  for (MeshBatch& b : batches_) {
+    b.firstInstance = offset;
+    offset += b.instanceCount;
+    b.instanceCount = 0;
+  }
+  if (instances_.size() < pending_.size()) instances_.resize(pending_.size());
+  instanceCount_ = pending_.size();
+  for (const Pending& p : pending_) {
+    MeshBatch& b = batches_[p.batch];
+    instances_[b.firstInstance + b.instanceCount++] = p.instance;
+  }
+
+  std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.order < b.order;
+  });
+  for (const OverlayItem& item : overlayItems_) AddOverlay(item);
+
+  // Forget figures not seen for a while.
+  if (newFrame && frame - lastPrune_ > 600) {
+    lastPrune_ = frame;
+    std::erase_if(figuresState_, [frame](const auto& entry) { return frame - entry.second.lastFrame > 120; });
+  }
+  frame_ = frame;
+}
+
+bool DrawList::WorldToScreen(Vec3 world, Vec2& pixel) const {
+  float clip[4];
+  camera_.viewProjection.Project(world, clip);
+  if (clip[3] <= 1e-5f) return false;
+  pixel = {(clip[0] / clip[3] * 0.5f + 0.5f) * screen_.x, (clip[1] / clip[3] * 0.5f + 0.5f) * screen_.y};
+  return true;
+}
+
+}  // namespace vorn

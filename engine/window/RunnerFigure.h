@@ -1,0 +1,56 @@
+#pragma once
+#include <span>
+
+#include "engine/window/BuiltinMeshes.h"
+#include "engine/window/Mat4.h"
+
+namespace vorn {
+
+class Animator;
+
+/// What the jointed runner figure is doing.
+enum class FigureAction { Idle, Run, Fall, Rise };
+
+/// The pose inputs of one figure this frame.
+struct FigurePose {
+  FigureAction action = FigureAction::Idle;
+  /// Run cycle, radians; one stride pair per 2π.
+  float phase = 0;
+  /// 0..1 through a fall or a rise.
+  float progress = 1;
+  /// 0 standing .. 1 full run, eased in and out as the object starts and stops.
+  float runBlend = 0;
+};
+
+/// One body part of the figure: a built-in shape placed by `root` times the figure's own
+/// space (feet at the origin, facing +z, 1.8 m tall).
+struct FigurePart {
+  BuiltinShape shape = BuiltinShape::Capsule;
+  Mat4 local;
+  /// Colour factor: the head is drawn a little lighter than the body.
+  float lighten = 0;
+};
+
+/// The procedural runner figure: head, body, two-segment arms and legs, posed per action.
+class RunnerFigure {
+ public:
+  static constexpr int kPartCount = 10;
+  static constexpr float kHeight = 1.8f;
+  /// Seconds of the fall on "Death" and of the rise on "GetUp".
+  static constexpr float kFallSeconds = 0.45f;
+  static constexpr float kRiseSeconds = 0.8f;
+  /// Metres of ground per run cycle.
+  static constexpr float kStride = 1.6f;
+
+  /// The action the animator's bools ask for: the most recently switched on of "Death"
+  /// (fall), "GetUp" (rise) and "GetUpRun" (run); with none of them, running while `moving`
+  /// or the "Running" bool is on. `progress` is set for falls and rises from the time since
+  /// the bool changed, at the animator's speed.
+  static FigureAction ActionOf(const Animator* animator, bool moving, double now, float& progress);
+
+  /// Writes the kPartCount parts of a pose, each placed by `root` (an affine matrix: the
+  /// figure's object and size).
+  static void Build(const FigurePose& pose, const Mat4& root, std::span<FigurePart, kPartCount> out);
+};
+
+}  // namespace vorn

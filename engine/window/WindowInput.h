@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/math/Vec2.h"
+
+namespace vorn {
+
+class InputState;
+class World;
+
+/// Keys the window translates, numbered as the desktop window library numbers them.
+enum class Key : int {
+  Space = 32,
+  A = 65, B = 66, C = 67, D = 68, E = 69, F = 70, G = 71, J = 74, K = 75, P = 80, Q = 81, R = 82, S = 83, T = 84, V = 86,
+  W = 87,
+  Escape = 256, Enter = 257, Tab = 258,
+  Right = 262, Left = 263, Down = 264, Up = 265,
+  LeftShift = 340, LeftControl = 341,
+};
+
+/// Turns window events into the game's input model, one frame at a time. Events arrive
+/// between frames (in framebuffer pixels, y up); `Apply` writes the frame's input:
+/// - the primary mouse button held and dragged is touch 0: Began on the frame it went down,
+///   then Moved or Stationary, Ended on the frame it came up (a press and release between two
+///   frames gives Began, then Ended the frame after);
+/// - the mouse is the pointer with its primary button;
+/// - arrows and W/A/S/D feed the axes Player1_Horizontal / Player1_Vertical (and Horizontal /
+///   Vertical); Space, E, Shift, Q, F, Enter/Ctrl, R, Tab, P, G, T, C, V, B, J and K are the
+///   Player1_ buttons Jump, Interact, Run, Dash, Fly, Shoot, Reload, SwitchWeapon, Pause, Grab,
+///   Throw, SwitchCharacter, Push, Glide, Jetpack and Swim;
+/// - Escape asks to quit.
+class WindowInput {
+ public:
+  void OnCursor(Vec2 pixel);
+  void OnMouseButton(bool down, Vec2 pixel);
+  void OnKey(int key, bool down);
+  void OnScreenSize(Vec2 pixels) { screen_ = pixels; }
+
+  /// Writes this frame's touches, pointer, axes, buttons and screen size, and clicks any
+  /// UIButton of `world` released over after being pressed on it.
+  void Apply(InputState& input, World* world = nullptr);
+
+  bool quitRequested() const { return quit_; }
+  Vec2 cursor() const { return cursor_; }
+
+ private:
+  static constexpr int kKeyCount = 349;
+  bool Held(Key k) const { return keys_[static_cast<int>(k)]; }
+
+  Vec2 screen_{540, 960};
+  Vec2 cursor_;
+  Vec2 lastTouch_;
+  bool held_ = false;
+  bool pressedSinceFrame_ = false;
+  bool releasedSinceFrame_ = false;
+  Vec2 pressAt_;
+  Vec2 releaseAt_;
+  bool touching_ = false;
+  bool endPending_ = false;
+  Vec2 endAt_;
+  bool quit_ = false;
+  bool keys_[kKeyCount] = {};
+  // The button the primary press went down on, by object slot, to click on release.
+  uint32_t pressedButtonIndex_ = 0;
+  uint32_t pressedButtonGeneration_ = 0;
+};
+
+}  // namespace vorn

@@ -1,0 +1,302 @@
+// The frame's draw list, built headless from the world: instanced batches for crowds, the
+// runner figure posed by its animator, ribbons, particles, the overlay and the camera shake.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/UIElements.h"
+#include "engine/scene/World.h"
+#include "engine/window/DrawList.h"
+#include "engine/window/FontAtlas.h"
+
+namespace vorn {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+const FontAtlas& Font() {
+  static FontAtlas font = [] {
+    FontAtlas f;
+    std::string error;
+    EXPECT_TRUE(f.Load(FontAtlas::DefaultFontPath(), error)) << error;
+    return f;
+  }();
+  return font;
+}
+
+void Load(World& world, const std::string& objects) {
+  const auto r = world.LoadSceneJson(R"({"objects": [{"id": "cam", "position": [0, 3, -8], "components": [{"type": "Camera"}]},)" +
+                                     objects + "]}");
+  ASSERT_TRUE(r.ok()) << r.error;
+}
+
+TEST(DrawListTest, CrowdOfIdenticalClonesIsAHandfulOfBatches) {
+  World world;
+  Load(world, R"({"id": "clone", "active": false, "components": [{"type": "SkinnedMeshRenderer", "material": {"color": [0, 0, 1, 1]}}]})");
+  const SceneObject& templ = *world.FindByFileId("clone");
+  for (int i = 0; i < 5000; ++i) {
+    SceneObject& c = world.Spawn(templ, {static_cast<float>(i % 50), 0, static_cast<float>(i / 50)}, Quat::Identity());
+    c.SetActive(true);
+  }
+  world.Step(kDt);
+  DrawList list;
+  list.Build(world, {540, 960});
+  EXPECT_EQ(list.figureCount(), 5000);
+  EXPECT_EQ(list.batches().size(), 3u);  // body boxes, heads, limbs
+  EXPECT_EQ(list.instances().size(), 50000u);
+  for (const MeshBatch& b : list.batches()) {
+    EXPECT_FALSE(b.transparent);
+    EXPECT_EQ(b.material, nullptr);
+  }
+}
+
+TEST(DrawListTest, BatchesSplitByMeshSurfaceAndTransparency) {
+  struct Case {
+    const char* name;
+    std::string objects;
+    std::size_t batches;
+    int transparent;
+  };
+  const std::string red = R"({"color": [1, 0, 0, 1]})";
+  auto obj = [](const std::string& id, const std::string& shape, const std::string& material) {
+    return R"({"id": ")" + id + R"(", "components": [{"type": "MeshRenderer", "shape": ")" + shape + R"(", "material": )" +
+           material + "}]}";
+  };
+  const Case cases[] = {
+      {"same shape, colours differ", obj("a", "box", red) + "," + obj("b", "box", R"({"color": [0, 1, 0, 1]})"), 1, 0},
+      {"two shapes", obj("a", "box", red) + "," + obj("b", "sphere", red), 2, 0},
+      {"lit and unlit", obj("a", "box", red) + "," + obj("b", "box", R"({"shader": "unlit", "color": [1, 0, 0, 1]})"), 2, 0},
+      {"see-through colour", obj("a", "box", red) + "," + obj("b", "box", R"({"color": [1, 0, 0, 0.5]})"), 2, 1},
+      {"two shields keep their own ripples",
+       obj("a", "sphere", R"({"shader": "shield", "color": [0, 0, 1, 0.5]})") + "," +
+           obj("b", "sphere", R"({"shader": "shield", "color": [0, 0, 1, 0.5]})"),
+       2, 2},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Load(world, c.objects);
+    world.Step(kDt);
+    DrawList list;
+    list.Build(world, {540, 960});
+    EXPECT_EQ(list.batches().size(), c.batches) << c.name;
+    int transparent = 0;
+    for (const MeshBatch& b : list.batches()) transparent += b.transparent;
+    EXPECT_EQ(transparent, c.transparent) << c.name;
+    EXPECT_EQ(list.instances().size(), 2u) << c.name;
+  }
+}
+
+TEST(DrawListTest, MaterialPropertiesReachTheirBatch) {
+  World world;
+  Load(world, R"({"id": "shield", "components": [{"type": "MeshRenderer", "shape": "sphere",
+                  "material": {"shader": "shield", "color": [0, 0, 1, 0.5]}}]},
+                 {"id": "road", "components": [{"type": "MeshRenderer", "shape": "plane", "material": {"color": [1, 1, 1, 1]}}]})");
+  world.Step(kDt);
+  auto* shield = world.FindByFileId("shield")->GetComponent<MeshRenderer>();
+  auto* road = world.FindByFileId("road")->GetComponent<MeshRenderer>();
+  shield->sharedMaterial->SetVector("_HitPosition", {0.1f, 0.2f, -0.5f, 0});
+  shield->sharedMaterial->SetFloat("_HitTime", 320);
+  road->material().SetTextureOffset("_MainTex", {0, 2.5f});
+  DrawList list;
+  list.Build(world, {540, 960});
+  ASSERT_EQ(list.batches().size(), 2u);
+  for (const MeshBatch& b : list.batches()) {
+    if (b.shader == SurfaceShader::Shield) {
+      EXPECT_EQ(b.hitPosition, (Vec4{0.1f, 0.2f, -0.5f, 0}));
+      EXPECT_EQ(b.hitTime, 320);
+      EXPECT_TRUE(b.transparent);
+    } else {
+      EXPECT_TRUE(b.stripes);
+      EXPECT_EQ(b.textureOffset, (Vec2{0, 2.5f}));
+      EXPECT_EQ(b.shape, BuiltinShape::Plane);
+    }
+  }
+}
+
+// The head's height tells the figure's pose: standing, lying, or on the way.
+float HeadHeight(const DrawList& list) {
+  for (const MeshBatch& b : list.batches())
+    if (b.shape == BuiltinShape::Sphere && b.instanceCount == 1) return list.instances()[b.firstInstance].model.m[13];
+  ADD_FAILURE() << "no head drawn";
+  return -1;
+}
+
+TEST(DrawListTest, FigureFallsOnDeathRisesOnGetUpAndRunsOnGetUpRun) {
+  struct Step {
+    const char* flag;  // switched on (the others in the sequence switched off), or nullptr
+    float seconds;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    float minHead, maxHead;
+  };
+  const Case cases[] = {
+      {"standing", {{nullptr, 0.5f}}, 1.5f, 1.8f},
+      {"fallen after Death", {{"Death", 1.0f}}, 0.0f, 0.5f},
+      {"halfway down", {{"Death", 0.2f}}, 0.5f, 1.5f},
+      {"rising on GetUp", {{"Death", 1.0f}, {"GetUp", 0.4f}}, 0.5f, 1.5f},
+      {"up again after GetUp", {{"Death", 1.0f}, {"GetUp", 1.0f}}, 1.5f, 1.8f},
+      {"running after GetUpRun", {{"Death", 1.0f}, {"GetUp", 1.0f}, {"GetUpRun", 0.5f}}, 1.5f, 1.8f},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Load(world, R"({"id": "runner", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]})");
+    auto* animator = world.FindByFileId("runner")->GetComponent<Animator>();
+    DrawList list;
+    world.Step(kDt);
+    for (const Step& s : c.steps) {
+      if (s.flag) {
+        for (const char* f : {"Death", "GetUp", "GetUpRun"}) animator->SetBool(f, false);
+        animator->SetBool(s.flag, true);
+      }
+      for (float t = 0; t < s.seconds - 1e-4f; t += kDt) {
+        world.Step(kDt);
+        list.Build(world, {540, 960});
+      }
+    }
+    const float head = HeadHeight(list);
+    EXPECT_GE(head, c.minHead) << c.name;
+    EXPECT_LE(head, c.maxHead) << c.name;
+  }
+}
+
+TEST(DrawListTest, FigureSwingsItsLimbsWhileItsObjectMoves) {
+  for (const bool moving : {false, true}) {
+    World world;
+    Load(world, R"({"id": "runner", "components": [{"type": "SkinnedMeshRenderer"}]})");
+    SceneObject& runner = *world.FindByFileId("runner");
+    DrawList list;
+    std::vector<float> kneeHeights;  // of the first shin, relative to the figure
+    for (int i = 0; i < 40; ++i) {
+      if (moving) runner.SetPosition({0, 0, static_cast<float>(i) * 0.1f});  // 6 m/s
+      world.Step(kDt);
+      list.Build(world, {540, 960});
+      for (const MeshBatch& b : list.batches())
+        if (b.shape == BuiltinShape::Capsule) kneeHeights.push_back(list.instances()[b.firstInstance + 1].model.m[14] - runner.position().z);
+    }
+    const auto [lo, hi] = std::minmax_element(kneeHeights.begin() + 20, kneeHeights.end());
+    if (moving) {
+      EXPECT_GT(*hi - *lo, 0.2f) << "legs swing";
+    } else {
+      EXPECT_LT(*hi - *lo, 1e-4f) << "legs rest";
+    }
+  }
+}
+
+TEST(DrawListTest, OverlayLaysOutTextsButtonsAndRects) {
+  struct Case {
+    const char* name;
+    std::string objects;
+    int glyphs, rects;
+  };
+  const Case cases[] = {
+      {"text (with its shadow)", R"({"id": "t", "components": [{"type": "UIText", "text": "AB C"}]})", 6, 0},
+      {"two lines", R"({"id": "t", "components": [{"type": "UIText", "text": "+1\n+2"}]})", 8, 0},
+      {"button and label", R"({"id": "b", "components": [{"type": "UIButton", "label": "GO"}]})", 2, 1},
+      {"rectangle", R"({"id": "r", "components": [{"type": "UIRect"}]})", 0, 1},
+      {"inactive object", R"({"id": "t", "active": false, "components": [{"type": "UIText", "text": "hidden"}, {"type": "UIRect"}]})", 0, 0},
+      {"disabled element", R"({"id": "t", "components": [{"type": "UIText", "enabled": false, "text": "hidden"}]})", 0, 0},
+  };
+  for (const Case& c : cases) {
+    World world;
+    Load(world, c.objects);
+    world.Step(kDt);
+    DrawList list;
+    list.SetFont(&Font());
+    list.Build(world, {540, 960});
+    EXPECT_EQ(list.glyphCount(), c.glyphs) << c.name;
+    EXPECT_EQ(list.rectCount(), c.rects) << c.name;
+    EXPECT_EQ(list.overlay().size(), static_cast<std::size_t>(6 * (c.glyphs + c.rects))) << c.name;
+  }
+}
+
+TEST(DrawListTest, TextSitsOnItsAnchorAndShowAnimationScalesItUp) {
+  World world;
+  Load(world, R"({"id": "r", "components": [{"type": "UIRect", "anchor": [0.5, 0.25], "size": [200, 100]}, {"type": "UIShowAnimation", "duration": 0.5}]})");
+  world.Step(kDt);
+  DrawList list;
+  auto width = [&] {
+    list.Build(world, {540, 960});
+    float lo = 1e9f, hi = -1e9f, y = 0;
+    for (const UIVertex& v : list.overlay()) lo = std::min(lo, v.x), hi = std::max(hi, v.x), y += v.y;
+    EXPECT_NEAR(0.5f * (lo + hi), 270, 0.01f);
+    EXPECT_NEAR(y / static_cast<float>(list.overlay().size()), 240, 0.01f);
+    return hi - lo;
+  };
+  EXPECT_NEAR(width(), 200, 0.01f);
+  world.FindByFileId("r")->GetComponent<UIShowAnimation>()->Play();
+  world.Step(kDt);
+  const float early = width();
+  for (int i = 0; i < 15; ++i) world.Step(kDt);
+  const float mid = width();
+  for (int i = 0; i < 30; ++i) world.Step(kDt);
+  EXPECT_LT(early, mid);
+  EXPECT_LT(mid, 200);
+  EXPECT_NEAR(width(), 200, 0.01f);
+}
+
+TEST(DrawListTest, TrailsAreRibbonsAndParticlesAreQuads) {
+  World world;
+  Load(world, R"({"id": "trail", "components": [{"type": "TrailRenderer", "minVertexDistance": 0.05}]},
+                 {"id": "fx", "components": [{"type": "ParticleSystem", "playOnAwake": true, "burstCount": 25, "startLifetime": 5}]})");
+  SceneObject& trail = *world.FindByFileId("trail");
+  for (int i = 0; i < 10; ++i) {
+    trail.SetPosition({0, 0, static_cast<float>(i)});
+    world.Step(kDt);
+  }
+  DrawList list;
+  list.Build(world, {540, 960});
+  ASSERT_EQ(trail.GetComponent<TrailRenderer>()->positionCount(), 10);
+  EXPECT_EQ(list.ribbons().size(), 6u * 9);
+  EXPECT_EQ(list.particles().size(), 25u);
+  // The ribbon keeps its width across the track (the camera looks along it from above).
+  const RibbonVertex& a = list.ribbons()[0];
+  const RibbonVertex& b = list.ribbons()[1];
+  EXPECT_NEAR(std::hypot(a.position[0] - b.position[0], a.position[1] - b.position[1], a.position[2] - b.position[2]), 0.3f, 1e-3f);
+}
+
+TEST(DrawListTest, NoiseChannelShakesTheCameraSmoothly) {
+  struct Case {
+    float amplitude, frequency;
+    bool shakes;
+  };
+  for (const Case& c : {Case{0, 1, false}, Case{1, 0, false}, Case{1, 1, true}, Case{3, 2, true}}) {
+    World world;
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"id": "cam", "position": [0, 5, -10],
+      "components": [{"type": "Camera"}, {"type": "VirtualCamera"}]}]})").ok());
+    auto* vcam = world.FindByFileId("cam")->GetComponent<VirtualCamera>();
+    vcam->GetNoise()->amplitudeGain = c.amplitude;
+    vcam->GetNoise()->frequencyGain = c.frequency;
+    DrawList list;
+    float largest = 0, largestStep = 0;
+    Vec3 previous{0, 5, -10};
+    for (int i = 0; i < 120; ++i) {
+      world.Step(kDt);
+      list.Build(world, {540, 960});
+      const Vec3 eye = list.camera().eye;
+      largest = std::max(largest, (eye - Vec3{0, 5, -10}).Length());
+      largestStep = std::max(largestStep, (eye - previous).Length());
+      previous = eye;
+    }
+    const float metres = vcam->noiseAmplitude * c.amplitude;
+    if (!c.shakes) {
+      EXPECT_EQ(largest, 0) << c.amplitude << " " << c.frequency;
+      continue;
+    }
+    EXPECT_GT(largest, 0.2f * metres);
+    EXPECT_LE(largest, 1.5f * metres);
+    // Smooth: no jump bigger than the noise can move in one frame (slope 3 on two axes).
+    const float perFrame = 3.0f * std::sqrt(2.0f) * metres * vcam->noiseFrequency * c.frequency * kDt;
+    EXPECT_LT(largestStep, perFrame);
+  }
+}
+
+}  // namespace
+}  // namespace vorn
