@@ -105,9 +105,10 @@ private:
     using TypeKey = const void*;
     using ListenerList = std::vector<VornEventListenerBase*>;
 
-    // One object per record type; its address is the type's key.
+    // One object per record type; its address is the type's key. Not const, so
+    // no tool chain may fold the tags of two types into one object.
     template <class T>
-    static constexpr char TypeTag = 0;
+    static inline char TypeTag = 0;
 
     template <class T>
     static TypeKey KeyOf() {

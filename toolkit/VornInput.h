@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/scene/SceneComponent.h"
 #include "toolkit/VornPlatformInput.h"
 #include "toolkit/VornStateMachine.h"
 
@@ -12,7 +13,13 @@
 // went down, went up) become the cycle Off -> ButtonDown -> ButtonPressed ->
 // ButtonUp -> Off, kept in a state machine that game code can read at any time.
 // The input manager creates and drives the buttons.
-class VornInput {
+//
+// VornInput itself is a component with no fields and no steps of its own; it
+// groups the button types and ProcessAxisAsButton, and nothing depends on it
+// being attached to an object.
+class VornInput : public vorn::SceneComponent {
+    VORN_COMPONENT(VornInput);
+
 public:
     enum class ButtonStates : int {
         Off = 0,            // not held

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/Ref.h"
 #include "toolkit/VornEventManager.h"
 
 namespace vorn {
@@ -38,7 +39,8 @@ class VornStateMachine;
 // change. Each enumeration T gives its own record type, hence its own bus key.
 template <VornStateEnum T>
 struct VornStateChangeEvent {
-    vorn::SceneObject* Target = nullptr;
+    // Empty once the object is destroyed.
+    vorn::Ref<vorn::SceneObject> Target;
     VornStateMachine<T>* TargetStateMachine = nullptr;
     T NewState{};
     T PreviousState{};
@@ -60,13 +62,16 @@ class VornStateMachine : public VornIStateMachine {
 public:
     using OnStateChangeDelegate = std::function<void()>;
 
-    // The object whose state this is; may be null. Copied into change events.
-    vorn::SceneObject* Target = nullptr;
+    // The object whose state this is; may be empty, and becomes empty when the
+    // object is destroyed. Copied into change events.
+    vorn::Ref<vorn::SceneObject> Target;
 
     // Called on every change; may be empty.
     std::vector<OnStateChangeDelegate> OnStateChange;
 
-    VornStateMachine(vorn::SceneObject* target, bool triggerEvents) : Target(target), _triggerEvents(triggerEvents) {}
+    VornStateMachine(vorn::SceneObject* target, bool triggerEvents) : Target(target) {
+        SetTriggerEvents(triggerEvents);
+    }
 
     bool TriggerEvents() const override { return _triggerEvents; }
     void SetTriggerEvents(bool value) override { _triggerEvents = value; }

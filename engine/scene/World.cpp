@@ -10,6 +10,11 @@
 namespace vorn {
 
 namespace {
+// Live worlds, newest last; the newest is current.
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 World* gCurrent = nullptr;
 // Waits end when the clock is within this of their time, so 18 frames of 1/60 s make 0.3 s.
 constexpr double kTimeEpsilon = 1e-6;
@@ -17,7 +22,7 @@ constexpr int kMaxPhysicsStepsPerFrame = 16;
 }  // namespace
 
 World::World(ProjectSettings project) : project_(std::move(project)) {
-  previous_ = gCurrent;
+  LiveWorlds().push_back(this);
   gCurrent = this;
   time_.fixedDeltaTime = project_.fixedDeltaTime;
   input_.SetScreenSize(project_.screenSize);
@@ -43,7 +48,8 @@ World::~World() {
   }
   slots_.clear();
   physics_.reset();
-  gCurrent = previous_;
+  std::erase(LiveWorlds(), this);
+  gCurrent = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 World& World::Current() {

@@ -223,7 +223,6 @@ class World {
   std::function<void(const std::string&)> sceneLoaded_;
   std::vector<std::pair<std::string, int>> copyCounters_;
   int createdCounter_ = 0;
-  World* previous_ = nullptr;
 };
 
 /// Game-side access to the current world's clock.

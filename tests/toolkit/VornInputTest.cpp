@@ -19,7 +19,7 @@ TEST(VornInputButtonTest, NewButtonJoinsItsNameAndStartsOff) {
     EXPECT_EQ(button.ButtonID, "Player1_Jump");
     EXPECT_EQ(button.State().CurrentState(), ButtonStates::Off);
     EXPECT_EQ(button.State().PreviousState(), ButtonStates::Off);
-    EXPECT_EQ(button.State().Target, nullptr);
+    EXPECT_EQ(button.State().Target.Get(), nullptr);
     EXPECT_FALSE(button.State().TriggerEvents());
 }
 

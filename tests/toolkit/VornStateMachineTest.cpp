@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/World.h"
 #include "toolkit/VornEventManager.h"
 #include "toolkit/VornStateMachine.h"
 
@@ -32,19 +33,30 @@ private:
     std::vector<std::string>* _order;
 };
 
-// The machine only stores and copies its target; it never looks at the object.
-vorn::SceneObject* FakeTarget() {
-    alignas(std::max_align_t) static unsigned char storage[16];
-    return reinterpret_cast<vorn::SceneObject*>(storage);
-}
-
 TEST(VornStateMachineTest, FreshMachineStartsAtTheFirstEnumeratorWithItsConstructorValues) {
-    const VornStateMachine<Phase> machine(FakeTarget(), true);
+    vorn::World world;
+    vorn::SceneObject& target = world.CreateObject("Door");
+    const VornStateMachine<Phase> machine(&target, true);
 
     EXPECT_EQ(machine.CurrentState(), Phase::Idle);
     EXPECT_EQ(machine.PreviousState(), Phase::Idle);
-    EXPECT_EQ(machine.Target, FakeTarget());
+    EXPECT_EQ(machine.Target.Get(), &target);
     EXPECT_TRUE(machine.TriggerEvents());
+}
+
+TEST(VornStateMachineTest, TargetOfAMachineAndOfItsEventsEmptiesWhenTheObjectIsDestroyed) {
+    vorn::World world;
+    ChangeRecorder recorder;
+    vorn::SceneObject& target = world.CreateObject("Door");
+    VornStateMachine<Phase> machine(&target, true);
+    machine.ChangeState(Phase::Walking);
+
+    world.Destroy(target);
+    world.Step(1.0F / 60);
+
+    EXPECT_EQ(machine.Target.Get(), nullptr);
+    ASSERT_EQ(recorder.events.size(), 1U);
+    EXPECT_EQ(recorder.events[0].Target.Get(), nullptr);
 }
 
 TEST(VornStateMachineTest, ChangingToTheCurrentStateStillCountsAsAChange) {
@@ -61,8 +73,10 @@ TEST(VornStateMachineTest, ChangingToTheCurrentStateStillCountsAsAChange) {
 }
 
 TEST(VornStateMachineTest, RestoreReturnsToThePreviousStateAndRaisesIt) {
+    vorn::World world;
+    vorn::SceneObject& target = world.CreateObject("Door");
     ChangeRecorder recorder;
-    VornStateMachine<Phase> machine(FakeTarget(), true);
+    VornStateMachine<Phase> machine(&target, true);
 
     machine.ChangeState(Phase::Walking);
     machine.ChangeState(Phase::Running);
@@ -76,7 +90,7 @@ TEST(VornStateMachineTest, RestoreReturnsToThePreviousStateAndRaisesIt) {
     const VornStateChangeEvent<Phase>& restored = recorder.events[2];
     EXPECT_EQ(restored.NewState, Phase::Walking);
     EXPECT_EQ(restored.PreviousState, Phase::Walking);
-    EXPECT_EQ(restored.Target, FakeTarget());
+    EXPECT_EQ(restored.Target.Get(), &target);
     EXPECT_EQ(restored.TargetStateMachine, &machine);
 
     machine.RestorePreviousState();

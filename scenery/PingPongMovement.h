@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/SceneComponent.h"
+
+namespace VornRunner {
+
+// Swings its object back and forth along world x: x runs linearly from the
+// starting x to starting x + length and back, one full cycle every
+// 2 * length / speed seconds of game time. y and z are left alone.
+class PingPongMovement : public vorn::SceneComponent {
+    VORN_COMPONENT(PingPongMovement);
+
+public:
+    // The world position the swing starts from; taken at the first-tick step.
+    vorn::Vec3 startingPosition;
+    // Time factor of the swing.
+    float speed = 0.0F;
+    // Swing amplitude along +x, world units. With 0 the object stays at the start.
+    float length = 0.0F;
+
+    void OnFirstTick() override;
+    void OnFrame() override;
+};
+
+}  // namespace VornRunner
