@@ -1,13 +1,9 @@
 #include "engine/physics/PhysicsSystem.h"
 
-namespace vorn {
-namespace {
-class NoPhysics final : public PhysicsSystem {
- public:
-  void DetectAndDispatch() override {}
-};
-}  // namespace
+#include "engine/physics/detail/BulletPhysicsSystem.h"
 
-std::unique_ptr<PhysicsSystem> MakePhysicsSystem(World&) { return std::make_unique<NoPhysics>(); }
+namespace vorn {
+
+std::unique_ptr<PhysicsSystem> MakePhysicsSystem(World& world) { return detail::MakeBulletPhysicsSystem(world); }
 
 }  // namespace vorn

@@ -1,0 +1,238 @@
+// Trigger entries and collision starts: when pairs are new, who is told, and what survives a
+// call that deactivates or destroys one side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+namespace {
+
+using physics_test::Box;
+using physics_test::Calls;
+using physics_test::ContactRecorder;
+using physics_test::Recorder;
+using physics_test::Sphere;
+using vorn::Vec3;
+
+class PhysicsContacts : public ::testing::Test {
+ protected:
+  void SetUp() override { Calls().clear(); }
+  void Step() { world.Step(0.02f); }
+  vorn::World world{physics_test::Project()};
+};
+
+TEST_F(PhysicsContacts, EntersOncePerOverlapAndAgainAfterSeparation) {
+  vorn::SceneObject& gate = Sphere(world, "Gate", {0, 0, 0}, 0.5f, true);
+  vorn::SceneObject& runner = Sphere(world, "Runner", {-3, 0, 0}, 0.5f, false);
+  ContactRecorder& seen = Recorder(gate);
+  // Far, touching, still overlapping (twice), apart, overlapping again.
+  const std::vector<std::pair<float, int>> path = {{-3, 0}, {-0.9f, 1}, {-0.2f, 1}, {0.5f, 1}, {2, 1}, {0.3f, 2}};
+  for (const auto& [x, entries] : path) {
+    runner.SetPosition({x, 0, 0});
+    Step();
+    EXPECT_EQ(seen.triggers, entries) << "runner at x = " << x;
+  }
+}
+
+TEST_F(PhysicsContacts, TriggerEntryReachesEveryComponentOfBothSides) {
+  struct Case {
+    bool firstIsTrigger, secondIsTrigger;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+    vorn::World w{physics_test::Project()};
+    vorn::SceneObject& a = Sphere(w, "A", {0, 0, 0}, 0.5f, c.firstIsTrigger);
+    vorn::SceneObject& b = Sphere(w, "B", {0.6f, 0, 0}, 0.5f, c.secondIsTrigger);
+    ContactRecorder& a1 = Recorder(a);
+    ContactRecorder& a2 = *a.AddComponent<ContactRecorder>();
+    ContactRecorder& b1 = Recorder(b);
+    w.Step(0.02f);
+    for (ContactRecorder* r : {&a1, &a2, &b1}) {
+      EXPECT_EQ(r->triggers, 1);
+      EXPECT_EQ(r->collisions, 0);
+    }
+    ASSERT_EQ(a1.triggerOthers.size(), 1u);
+    EXPECT_EQ(a1.triggerOthers[0], b.GetComponent<vorn::Collider>());
+    ASSERT_EQ(b1.triggerOthers.size(), 1u);
+    EXPECT_EQ(b1.triggerOthers[0], a.GetComponent<vorn::Collider>());
+  }
+}
+
+TEST_F(PhysicsContacts, CollisionStartCarriesTheOtherObjectAndWorldContactPoints) {
+  vorn::SceneObject& wall = Box(world, "Wall", {0, 0, 0}, {1, 4, 4}, false);
+  vorn::SceneObject& ball = Sphere(world, "Ball", {3, 0, 0}, 0.5f, false);
+  ContactRecorder& wallSeen = Recorder(wall);
+  ContactRecorder& ballSeen = Recorder(ball);
+  Step();
+  EXPECT_EQ(ballSeen.collisions, 0);
+  ball.SetPosition({0.97f, 0.25f, 0});  // 3 cm into the wall's face at x = 0.5
+  Step();
+  ASSERT_EQ(wallSeen.collisions, 1);
+  ASSERT_EQ(ballSeen.collisions, 1);
+  EXPECT_EQ(wallSeen.triggers, 0);
+  EXPECT_EQ(wallSeen.lastCollision.other, &ball);
+  EXPECT_EQ(wallSeen.lastCollision.otherCollider, ball.GetComponent<vorn::Collider>());
+  EXPECT_EQ(ballSeen.lastCollision.other, &wall);
+  ASSERT_FALSE(ballSeen.lastCollision.contacts.empty());
+  ASSERT_FALSE(wallSeen.lastCollision.contacts.empty());
+  for (const vorn::ContactPoint& p : ballSeen.lastCollision.contacts) {
+    EXPECT_NEAR(p.point.x, 0.485f, 0.02f);
+    EXPECT_NEAR(p.point.y, 0.25f, 0.02f);
+    EXPECT_NEAR(p.normal.x, 1, 1e-3f);  // pushes the ball out of the wall
+  }
+  for (const vorn::ContactPoint& p : wallSeen.lastCollision.contacts) EXPECT_NEAR(p.normal.x, -1, 1e-3f);
+  Step();
+  EXPECT_EQ(ballSeen.collisions, 1) << "a resting contact starts once";
+}
+
+TEST_F(PhysicsContacts, LayerMatrixDecidesWhichLayersMeet) {
+  struct Case {
+    int layerA, layerB;
+    bool meet;
+  };
+  const Case cases[] = {{physics_test::kAllyLayer, physics_test::kAllyLayer, false},
+                        {physics_test::kEnemyLayer, physics_test::kEnemyLayer, false},
+                        {physics_test::kAllyLayer, physics_test::kEnemyLayer, true},
+                        {0, physics_test::kAllyLayer, true},
+                        {0, 0, true}};
+  for (const Case& c : cases) {
+    vorn::World w{physics_test::Project()};
+    ContactRecorder& a = Recorder(Sphere(w, "A", {0, 0, 0}, 0.3f, true, c.layerA));
+    Sphere(w, "B", {0.4f, 0, 0}, 0.3f, true, c.layerB);
+    w.Step(0.02f);
+    EXPECT_EQ(a.triggers, c.meet ? 1 : 0) << "layers " << c.layerA << " and " << c.layerB;
+  }
+}
+
+TEST_F(PhysicsContacts, LayerChangeTakesEffectAtTheNextStep) {
+  vorn::SceneObject& ally = Sphere(world, "Ally", {0, 0, 0}, 0.3f, true, physics_test::kAllyLayer);
+  vorn::SceneObject& other = Sphere(world, "Other", {0.4f, 0, 0}, 0.3f, true, physics_test::kAllyLayer);
+  ContactRecorder& seen = Recorder(ally);
+  Step();
+  EXPECT_EQ(seen.triggers, 0);
+  other.SetLayer(physics_test::kEnemyLayer);
+  Step();
+  EXPECT_EQ(seen.triggers, 1);
+}
+
+TEST_F(PhysicsContacts, BothSidesAreToldEvenWhenTheFirstCallDeactivatesThem) {
+  // Two clones that trade are both lost, whichever of them is told first.
+  for (const int reaction : {ContactRecorder::kDeactivateSelf, ContactRecorder::kDeactivateBoth}) {
+    Calls().clear();
+    vorn::World w{physics_test::Project()};
+    vorn::SceneObject& ally = Sphere(w, "Ally", {0, 0, 0}, 0.3f, true, physics_test::kAllyLayer);
+    vorn::SceneObject& enemy = Sphere(w, "Enemy", {0.5f, 0, 0}, 0.3f, true, physics_test::kEnemyLayer);
+    Recorder(ally).reaction = reaction;
+    Recorder(enemy).reaction = reaction;
+    w.Step(0.02f);
+    EXPECT_EQ(Recorder(ally).triggers, 1) << "reaction " << reaction;
+    EXPECT_EQ(Recorder(enemy).triggers, 1) << "reaction " << reaction;
+    EXPECT_FALSE(ally.activeSelf());
+    EXPECT_FALSE(enemy.activeSelf());
+    w.Step(0.02f);
+    EXPECT_EQ(Calls().size(), 2u);
+  }
+}
+
+TEST_F(PhysicsContacts, DestroyedObjectGetsNoFurtherCalls) {
+  // The bomb touches two others; its first recorder destroys it at the first call.
+  vorn::SceneObject& bomb = Sphere(world, "Bomb", {0, 0, 0}, 0.5f, true);
+  bomb.AddComponent<ContactRecorder>()->reaction = ContactRecorder::kDestroySelf;
+  bomb.AddComponent<ContactRecorder>();
+  Recorder(Sphere(world, "Left", {-0.6f, 0, 0}, 0.5f, false));
+  Recorder(Sphere(world, "Right", {0.6f, 0, 0}, 0.5f, false));
+  Step();
+  const auto count = [](const std::string& prefix) {
+    return std::count_if(Calls().begin(), Calls().end(), [&](const std::string& c) { return c.starts_with(prefix); });
+  };
+  EXPECT_EQ(count("Bomb>"), 1) << "told once, then destroyed";
+  EXPECT_EQ(count("Left>Bomb"), 1);
+  EXPECT_EQ(count("Right>Bomb"), 1);
+}
+
+TEST_F(PhysicsContacts, DeactivatedObjectLeavesAndReactivatedComesBack) {
+  // Away for a step, or gone and back between two steps: either way it enters again.
+  for (const bool stepWhileAway : {true, false}) {
+    vorn::World w{physics_test::Project()};
+    vorn::SceneObject& zone = Sphere(w, "Zone", {0, 0, 0}, 1.0f, true);
+    vorn::SceneObject& visitor = Sphere(w, "Visitor", {0.5f, 0, 0}, 0.3f, false);
+    ContactRecorder& seen = Recorder(zone);
+    w.Step(0.02f);
+    ASSERT_EQ(seen.triggers, 1);
+    visitor.SetActive(false);
+    if (stepWhileAway) {
+      w.Step(0.02f);
+      EXPECT_EQ(seen.triggers, 1);
+    }
+    visitor.SetActive(true);
+    w.Step(0.02f);
+    EXPECT_EQ(seen.triggers, 2) << (stepWhileAway ? "after a step away" : "without a step away");
+  }
+}
+
+// Spawns a trigger over the origin in its first physics step.
+class Spawner : public vorn::SceneComponent {
+  VORN_COMPONENT(Spawner);
+
+ public:
+  void OnPhysicsStep() override {
+    if (done) return;
+    done = true;
+    Sphere(object().world(), "Spawned", {0, 0, 0}, 0.5f, true);
+  }
+  bool done = false;
+};
+VORN_REGISTER_COMPONENT(Spawner, "")
+void Spawner::Reflect(vorn::TypeBuilder<Spawner>&) {}
+
+TEST_F(PhysicsContacts, ObjectSpawnedInAStepMeetsAtThatStepsDetection) {
+  ContactRecorder& seen = Recorder(Sphere(world, "Resident", {0.2f, 0, 0}, 0.5f, false));
+  world.CreateObject("Spawner").AddComponent<Spawner>();
+  Step();  // first ticks run before the physics step, so the spawner acts in this one
+  EXPECT_EQ(seen.triggers, 1);
+}
+
+TEST_F(PhysicsContacts, FastMoverDoesNotPassAThinTriggerUnseen) {
+  // 15 m/s at the 0.02 s step is 0.3 m a step: from z = 0.05 the mover's centre lands at
+  // 4.85 and 5.15, both clear of a 5 cm gate at z = 5 for a 0.1 m ball.
+  class Bullet : public vorn::SceneComponent {
+   public:
+    void OnPhysicsStep() override { object().Translate({0, 0, 15 * vorn::Time::DeltaTime()}); }
+  };
+  vorn::SceneObject& gate = Box(world, "Gate", {0, 0, 5}, {4, 4, 0.05f}, true);
+  vorn::SceneObject& bullet = Sphere(world, "Bullet", {0, 0, 0.05f}, 0.1f, false);
+  bullet.AddComponent<Bullet>();
+  ContactRecorder& gateSeen = Recorder(gate);
+  ContactRecorder& bulletSeen = Recorder(bullet);
+  for (int i = 0; i < 40; ++i) Step();
+  EXPECT_GT(bullet.position().z, 10);
+  EXPECT_EQ(gateSeen.triggers, 1);
+  EXPECT_EQ(bulletSeen.triggers, 1);
+}
+
+TEST_F(PhysicsContacts, SceneFileFieldsShapeTheColliders) {
+  // A capsule lying along x (4 m tip to tip) and a box scaled by its parent.
+  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+    {"id": "log", "name": "Log", "position": [0, 0, 0],
+     "components": [{"type": "CapsuleCollider", "radius": 0.5, "height": 4, "direction": 0}]},
+    {"id": "pad", "name": "Pad", "position": [0, 0, 10], "scale": [2, 2, 2],
+     "children": [{"id": "top", "name": "Top", "position": [0, 0, 0],
+                   "components": [{"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0.5, 0],
+                                   "isTrigger": true}]}]}
+  ]})").ok());
+  vorn::RaycastHit hit;
+  ASSERT_TRUE(vorn::Raycast({10, 0, 0}, {-1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 8, 1e-3f);  // the tip at x = 2
+  ASSERT_TRUE(vorn::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);  // the body's radius
+  ASSERT_TRUE(vorn::Raycast({0, 10, 10}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.distance, 8, 1e-3f);  // a 2 m box whose centre sits 1 m up
+  EXPECT_EQ(hit.object()->name(), "Top");
+}
+
+}  // namespace
