@@ -232,7 +232,7 @@ bool ReadLibrary(Reader& in) {
 // The class record: name, members and their types. Fills `order` with the
 // members in the order the record lists them; their values follow in that
 // order.
-bool ReadClass(Reader& in, std::array<Member, kMemberCount>& order) {
+bool ReadClass(Reader& in, std::array<Member, kMemberCount>& order, bool& otherClass) {
     if (!in.ExpectByte("record type of the class record", kRecordClassWithMembersAndTypes) ||
         !in.ExpectInt32("object id of the class record", kClassObjectId)) {
         return false;
@@ -242,6 +242,7 @@ bool ReadClass(Reader& in, std::array<Member, kMemberCount>& order) {
     std::string className;
     if (!in.String("the class name", className)) return false;
     if (className != kSaveClassName) {
+        otherClass = true;
         return in.Fail(at, "root object is of class " + Quote(className) + ", not " +
                                std::string(kSaveClassName));
     }
@@ -356,7 +357,8 @@ SaveFileDecode DecodeSaveFile(std::span<const uint8_t> bytes) {
     std::array<Member, kMemberCount> order{Member::Level, Member::Points};
     SavedPlayer player;
 
-    bool ok = ReadHeader(in) && ReadLibrary(in) && ReadClass(in, order);
+    bool otherClass = false;
+    bool ok = ReadHeader(in) && ReadLibrary(in) && ReadClass(in, order, otherClass);
     for (std::size_t i = 0; ok && i < order.size(); ++i) {
         ok = order[i] == Member::Level ? ReadLevelValue(in, player.level)
                                        : in.Int32("the value of 'points'", player.points);
@@ -372,6 +374,7 @@ SaveFileDecode DecodeSaveFile(std::span<const uint8_t> bytes) {
         result.player = std::move(player);
     } else {
         result.error = in.TakeError();
+        result.otherClass = otherClass;
     }
     return result;
 }

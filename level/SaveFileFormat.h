@@ -43,6 +43,9 @@ std::vector<uint8_t> EncodeSaveFile(const SavedPlayer& data);
 struct SaveFileDecode {
     std::optional<SavedPlayer> player;  // set only for a well-formed file
     std::string error;                  // set only when `player` is empty
+    // The stream is intact up to its class record, whose class is not
+    // PlayerData: a record of something else rather than a damaged file.
+    bool otherClass = false;
 };
 
 // Reads a save file. Anything but a complete, well-formed PlayerData record

@@ -135,6 +135,24 @@ TEST(SaveFileFormat, AnyLibraryNameIsAccepted) {
     EXPECT_EQ(*decoded.player, (SavedPlayer{"Day 1", 5}));
 }
 
+// A record of another class is told apart from damage: the caller ignores the
+// one quietly and reports the other.
+TEST(SaveFileFormat, ARecordOfAnotherClassIsNotCalledDamaged) {
+    const Bytes otherClass = Splice(DayOneFile(), 28 + L, 22, Join({{0x15}, Text("VornRunner.EnemyStats")}));
+    const SaveFileDecode other = DecodeSaveFile(otherClass);
+    EXPECT_FALSE(other.player.has_value());
+    EXPECT_TRUE(other.otherClass) << other.error;
+
+    const Bytes whole = DayOneFile();
+    for (const Bytes& damaged : {Bytes(whole.begin(), whole.begin() + 40),
+                                 Splice(DayOneFile(), 0, 1, {0x07}), Splice(DayOneFile(), 50 + L, 4, {3, 0, 0, 0})}) {
+        const SaveFileDecode decoded = DecodeSaveFile(damaged);
+        EXPECT_FALSE(decoded.player.has_value());
+        EXPECT_FALSE(decoded.otherClass) << decoded.error;
+    }
+    EXPECT_FALSE(DecodeSaveFile(DayOneFile()).otherClass);
+}
+
 TEST(SaveFileFormat, MembersAreTakenByNameInTheOrderTheClassListsThem) {
     // The class record lists `points` first; its value then comes first too.
     const Bytes prefix = Prefix();

@@ -1,0 +1,26 @@
+// A trigger volume along the level: when the player character enters it, it
+// becomes the level manager's last checkpoint, the restart point after a death.
+#pragma once
+
+#include "engine/scene/SceneComponent.h"
+
+namespace vorn {
+class SceneObject;
+}
+
+namespace VornRunner {
+
+class CheckPoint : public vorn::SceneComponent {
+    VORN_COMPONENT(CheckPoint);
+
+public:
+    // The layer of the runners that register checkpoints.
+    static constexpr int kRunnerLayer = 8;
+
+    void OnTriggerEntry(vorn::Collider& other) override;
+
+private:
+    void EnteredBy(const vorn::SceneObject& other);
+};
+
+}  // namespace VornRunner
