@@ -1,0 +1,19 @@
+#pragma once
+#include "crowd/ObjectPool.h"
+
+namespace VornRunner {
+
+/// The pool of the burst effect shown where an enemy clone is lost, reached through `EnemyParticleInstance`.
+class EnemyParticlePool : public ObjectPool {
+  VORN_COMPONENT(EnemyParticlePool);
+
+ public:
+  /// The EnemyParticlePool whose creation step ran last (non-owning); reads empty once it has been freed.
+  static inline EnemyParticlePool* EnemyParticleInstance = nullptr;
+
+  ~EnemyParticlePool() override;
+  /// Sets only `EnemyParticleInstance`.
+  void OnCreate() override;
+};
+
+}  // namespace VornRunner

@@ -1,0 +1,19 @@
+#pragma once
+#include "crowd/ObjectPool.h"
+
+namespace VornRunner {
+
+/// The pool of enemy clone runners, reached through `EnemyInstance`.
+class EnemyPool : public ObjectPool {
+  VORN_COMPONENT(EnemyPool);
+
+ public:
+  /// The EnemyPool whose creation step ran last (non-owning); reads empty once it has been freed.
+  static inline EnemyPool* EnemyInstance = nullptr;
+
+  ~EnemyPool() override;
+  /// Sets only `EnemyInstance`.
+  void OnCreate() override;
+};
+
+}  // namespace VornRunner

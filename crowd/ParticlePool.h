@@ -1,0 +1,19 @@
+#pragma once
+#include "crowd/ObjectPool.h"
+
+namespace VornRunner {
+
+/// The pool of the burst effect shown where an ally clone is lost, reached through `ParticleInstance`.
+class ParticlePool : public ObjectPool {
+  VORN_COMPONENT(ParticlePool);
+
+ public:
+  /// The ParticlePool whose creation step ran last (non-owning); reads empty once it has been freed.
+  static inline ParticlePool* ParticleInstance = nullptr;
+
+  ~ParticlePool() override;
+  /// Sets only `ParticleInstance`.
+  void OnCreate() override;
+};
+
+}  // namespace VornRunner

@@ -1,0 +1,36 @@
+#include "player/PlayerController.h"
+
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneObject.h"
+
+namespace VornRunner {
+
+VORN_REGISTER_COMPONENT(PlayerController, "")
+void PlayerController::Reflect(vorn::TypeBuilder<PlayerController>& type) {
+  type.Field("anim", &PlayerController::anim)
+      .Field("abilities", &PlayerController::abilities)
+      .Field("freeze", &PlayerController::freeze);
+  type.Method("FreezeController", &PlayerController::FreezeController)
+      .Method("UnFreezeController", &PlayerController::UnFreezeController);
+}
+
+void PlayerController::FreezeController() { freeze = true; }
+
+void PlayerController::UnFreezeController() { freeze = false; }
+
+void PlayerController::OnFirstTick() {
+  anim = object().GetComponentInChildren<vorn::Animator>();
+  abilities.clear();
+  for (const auto& c : object().components())
+    if (auto* ability = dynamic_cast<PlayerAbility*>(c.get())) abilities.emplace_back(ability);
+}
+
+void PlayerController::OnFrame() {
+  if (freeze) return;
+  for (const vorn::Ref<PlayerAbility>& ref : abilities) {
+    PlayerAbility* ability = ref.Get();
+    if (ability && ability->enabled()) ability->ProcessAbility();
+  }
+}
+
+}  // namespace VornRunner

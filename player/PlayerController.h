@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/Animator.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneComponent.h"
+#include "player/PlayerAbility.h"
+
+namespace VornRunner {
+
+/// Ticks the abilities on its own object once per frame, in attachment order, unless frozen.
+/// The swipe control freezes it until the first drag; the death handling freezes it while the
+/// character lies on the ground. A disabled controller runs nothing.
+class PlayerController : public vorn::SceneComponent {
+  VORN_COMPONENT(PlayerController);
+
+ public:
+  /// The character's animator: the first on this object or its active descendants.
+  vorn::Ref<vorn::Animator> anim;
+
+  /// Holds every ability still.
+  void FreezeController();
+  /// Lets the abilities run again from the next frame step.
+  void UnFreezeController();
+  bool frozen() const { return freeze; }
+  /// The abilities found at the first tick, in attachment order.
+  const std::vector<vorn::Ref<PlayerAbility>>& Abilities() const { return abilities; }
+
+  void OnFirstTick() override;
+  void OnFrame() override;
+
+ private:
+  std::vector<vorn::Ref<PlayerAbility>> abilities;
+  bool freeze = false;
+};
+
+}  // namespace VornRunner
