@@ -1,0 +1,28 @@
+#include "combat/PlayerShield.h"
+
+#include "crowd/Clone.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneObject.h"
+
+namespace VornRunner {
+
+VORN_REGISTER_COMPONENT(PlayerShield, "PlayerAbility")
+void PlayerShield::Reflect(vorn::TypeBuilder<PlayerShield>& type) { type.Field("enemyLayer", &PlayerShield::enemyLayer); }
+
+void PlayerShield::OnTriggerEntry(vorn::Collider& other) {
+  if (!abilityPermitted) return;
+  vorn::SceneObject& o = other.object();
+  if (o.layer() != enemyLayer) return;
+  // a clone already lost earlier in this physics step is not destroyed twice
+  if (Clone* clone = o.GetComponent<Clone>(); clone && o.activeInHierarchy()) clone->DisableEnemy();
+}
+
+vorn::Routine PlayerShield::DisableAfterTime(float time) { return LowerAfter(this, time); }
+
+vorn::Routine PlayerShield::LowerAfter(vorn::Ref<PlayerShield> self, float time) {
+  co_await vorn::WaitSeconds{time};
+  if (PlayerShield* shield = self.Get()) shield->abilityPermitted = false;
+}
+
+}  // namespace VornRunner

@@ -1,0 +1,72 @@
+#pragma once
+#include "effects/VornFeedback.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneComponent.h"
+#include "player/PlayerController.h"
+
+namespace vorn {
+class Collider;
+class SceneObject;
+}
+
+namespace VornRunner {
+
+/// One runner of a crowd, ally or enemy, handed out by a pool. It plays its start feedback and
+/// runs on its own controller 0.3 s after each hand-out; an ally and an enemy that touch are
+/// both lost, and a clone that reaches a fortress damages it and is lost. A lost clone leaves a
+/// burst effect from its side's effect pool and goes back to its pool.
+class Clone : public vorn::SceneComponent {
+  VORN_COMPONENT(Clone);
+
+ public:
+  /// Seconds after the first tick, or after the last vibration, before a loss vibrates again.
+  float vibrateCoolDown = 0.5f;
+  /// Dealt to a fortress on contact.
+  float damage = 10;
+  /// The side: false ally, true enemy.
+  bool enemy = false;
+  /// Played each time the clone enters play.
+  vorn::Ref<VornFeedback> startFeedback;
+  /// Carried for scene data; nothing plays it.
+  vorn::Ref<VornFeedback> destroyFeedback;
+  /// The visible body, hidden while the clone is not running.
+  vorn::Ref<vorn::SkinnedMeshRenderer> character;
+  /// The runner controller on the clone's own object, found at the first tick.
+  vorn::Ref<PlayerController> playerController;
+
+  static constexpr int kRunnerLayer = 8;
+  static constexpr int kAllyLayer = 10;
+  static constexpr int kEnemyLayer = 11;
+  static constexpr int kDamageableLayer = 12;
+
+  void OnActivate() override;
+  void OnFirstTick() override;
+  void OnTriggerEntry(vorn::Collider& other) override;
+
+  /// The start routine: 0.3 s later, the controller runs and the body shows.
+  vorn::Routine StartRunning();
+  /// Takes an ally clone out of play with its burst effect and the loss vibration.
+  void DisableClone();
+  /// Takes an enemy clone out of play with its burst effect.
+  void DisableEnemy();
+  /// Vibrates for 2 ms unless the cool-down since the last vibration is still running.
+  void VibrateOnDisable();
+
+  float lastVibration() const { return lastVibrate; }
+
+ private:
+  /// Deactivates the clone after showing `pool`'s burst where it stood.
+  template <class Pool>
+  void LeavePlay(Pool* pool);
+  /// Whether a contact with `other` still counts: a clone lost earlier in the same physics
+  /// step trades with the one partner it was lost to, and with nobody else.
+  bool Counts(const vorn::SceneObject& other) const;
+
+  float lastVibrate = 0;
+  /// The object this clone was last lost to (none when removed by a shield or by code).
+  vorn::ObjectId lostTo;
+};
+
+}  // namespace VornRunner

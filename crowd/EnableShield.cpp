@@ -1,0 +1,58 @@
+#include "crowd/EnableShield.h"
+
+#include "combat/PlayerShield.h"
+#include "crowd/EnableCloning.h"
+#include "crowd/GuidFieldTraits.h"
+#include "effects/RunnerVibration.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Reflect.h"
+
+namespace VornRunner {
+
+namespace {
+constexpr int kRunnerLayer = 8;
+constexpr float kShieldSeconds = 5;
+}  // namespace
+
+VORN_REGISTER_COMPONENT(EnableShield, "")
+void EnableShield::Reflect(vorn::TypeBuilder<EnableShield>& type) {
+  type.Field("enableCloning", &EnableShield::enableCloning)
+      .Field("shiledId", &EnableShield::shiledId)
+      .Field("enableTime", &EnableShield::enableTime)
+      .Field("shieldPicked", &EnableShield::shieldPicked);
+  type.Method("DisableShield", &EnableShield::DisableShield);
+}
+
+void EnableShield::OnCreate() {
+  if (EnableCloning* partner = enableCloning.Get()) partner->enablerPicked.AddListener([this] { DisableShield(); }, this);
+}
+
+void EnableShield::OnTriggerEntry(vorn::Collider& other) {
+  if (other.object().layer() != kRunnerLayer) return;
+  // taken out of play earlier in this physics step (its clone partner was taken)
+  if (!object().activeInHierarchy()) return;
+  ++pendingGrants;
+  StartRoutine(Enable(other));
+  RunnerVibration::Vibrate(5);
+  shieldPicked.Raise();
+}
+
+void EnableShield::DisableShield() { object().SetActive(false); }
+
+// Out of play (by its partner, the spawner or a grant), the waiting grants are gone.
+void EnableShield::OnDeactivate() { pendingGrants = 0; }
+
+vorn::Routine EnableShield::Enable(vorn::Collider& other) {
+  const vorn::Ref<vorn::Collider> taker = &other;
+  co_await vorn::WaitSeconds{0.1f};
+  if (vorn::Collider* c = taker.Get()) {
+    if (PlayerShield* shield = c->object().GetComponent<PlayerShield>()) {
+      shield->abilityPermitted = true;
+      // on the shield itself, so the timer outlives this pick-up
+      if (shield->object().activeInHierarchy()) shield->StartRoutine(shield->DisableAfterTime(kShieldSeconds));
+    }
+  }
+  if (--pendingGrants <= 0) object().SetActive(false);
+}
+
+}  // namespace VornRunner
