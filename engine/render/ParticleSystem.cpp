@@ -18,8 +18,10 @@ float Unit() {
 }
 }  // namespace
 
-void ParticleSystem::OnCreate() {
-  particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
+void ParticleSystem::OnCreate() { particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles))); }
+
+// Pooled effects are switched on again and again; each time plays them anew.
+void ParticleSystem::OnActivate() {
   if (playOnAwake) PlaySelf();
 }
 

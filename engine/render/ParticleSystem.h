@@ -36,6 +36,7 @@ class ParticleSystem : public SceneComponent {
   /// Seconds of emission per play.
   float duration = 1;
   bool looping = false;
+  /// Play each time the object becomes active.
   bool playOnAwake = false;
   /// Particles emitted at once on play.
   int burstCount = 10;
@@ -67,6 +68,7 @@ class ParticleSystem : public SceneComponent {
   const std::vector<Particle>& particles() const { return particles_; }
 
   void OnCreate() override;
+  void OnActivate() override;
   void OnFrame() override;
   void PlayDefault() { Play(true); }
   void StopDefault() { Stop(true); }

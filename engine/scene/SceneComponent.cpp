@@ -12,6 +12,7 @@ void SceneComponent::SetEnabled(bool enabled) {
   if (!object_ || !object_->activeInHierarchy() || !created_) return;
   if (enabled && !activeCalled_) {
     activeCalled_ = true;
+    object_->world().QueueFirstTick(*this);
     OnActivate();
   } else if (!enabled && activeCalled_) {
     activeCalled_ = false;

@@ -134,6 +134,7 @@ SceneComponent* SceneObject::Attach(std::unique_ptr<SceneComponent> component) {
     raw->OnCreate();
     if (raw->enabled_ && !raw->activeCalled_ && activeInHierarchy_) {
       raw->activeCalled_ = true;
+      world_->QueueFirstTick(*raw);
       raw->OnActivate();
     }
   }

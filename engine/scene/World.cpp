@@ -87,9 +87,10 @@ bool World::IsAlive(ObjectId id) const {
 
 SceneObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
 
-void World::RegisterComponent(SceneComponent& c) {
-  components_.push_back(&c);
-  pendingStart_.push_back(&c);
+void World::RegisterComponent(SceneComponent& c) { components_.push_back(&c); }
+
+void World::QueueFirstTick(SceneComponent& c) {
+  if (!c.started_) pendingStart_.push_back(&c);
 }
 
 void World::ActivateTree(SceneObject& root) {
@@ -107,6 +108,7 @@ void World::NotifyActivated(SceneObject& o) {
     }
     if (o.activeInHierarchy_ && c->enabled_ && !c->activeCalled_) {
       c->activeCalled_ = true;
+      QueueFirstTick(*c);
       c->OnActivate();
     }
   }
@@ -375,19 +377,19 @@ void World::RunScheduledCalls() {
 
 // The frame.
 
+// Components are queued when they become active and enabled; one that went away again before
+// its first tick is queued anew when it comes back, so idle pool copies cost nothing here.
 void World::RunFirstTicks() {
   pendingKeep_.clear();
-  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-    SceneComponent* c = pendingStart_[i];
+  pendingKeep_.swap(pendingStart_);
+  for (std::size_t i = 0; i < pendingKeep_.size(); ++i) {
+    SceneComponent* c = pendingKeep_[i];
     if (c->started_ || c->object_->destroyed_) continue;
-    if (!c->created_ || !c->enabled_ || !c->object_->activeInHierarchy_) {
-      pendingKeep_.push_back(c);
-      continue;
-    }
+    if (!c->created_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
     c->started_ = true;
     c->OnFirstTick();
   }
-  pendingStart_.swap(pendingKeep_);
+  pendingKeep_.clear();
 }
 
 namespace {
@@ -497,6 +499,7 @@ void World::FlushDestroyed() {
     }
     std::erase_if(components_, [](const SceneComponent* c) { return c->object_->destroyed_; });
     std::erase_if(pendingStart_, [](const SceneComponent* c) { return c->object_->destroyed_; });
+    std::erase_if(pendingKeep_, [](const SceneComponent* c) { return c->object_->destroyed_; });
     for (SceneObject* root : flushing_) {
       if (root->parent_) std::erase(root->parent_->children_, root);
       root->parent_ = nullptr;

@@ -177,6 +177,7 @@ class World {
 
   SceneObject& NewObject(std::string name, std::string fileId);
   void RegisterComponent(SceneComponent& c);
+  void QueueFirstTick(SceneComponent& c);
   void ActivateTree(SceneObject& root);
   void NotifyActivated(SceneObject& object);
   void DeactivateTree(SceneObject& root, bool wasActive);
