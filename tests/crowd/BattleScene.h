@@ -66,7 +66,7 @@ class BattleScene : public ::testing::Test {
   std::vector<int64_t> Vibrations() {
     std::vector<int64_t> out;
     for (const auto& r : world.events().OfKind("android"))
-      if (r["method"] == "vibrate" && r["args"].size() == 1 && r["args"][0].contains("long"))
+      if (r.value("method", "") == "vibrate" && r["args"].size() == 1 && r["args"][0].contains("long"))
         out.push_back(r["args"][0]["long"].get<int64_t>());
     return out;
   }
