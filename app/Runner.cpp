@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/Bot.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
 #include "engine/core/Log.h"
@@ -37,6 +39,43 @@ int WriteOutputs(Session& session, const std::string& eventsFile, const std::str
     return 2;
   }
   return 0;
+}
+
+// The --bot run: the autoplayer plays until its levels are decided (or --frames/--seconds run
+// out; without them each level has 600 s of frame time).
+int RunWithBot(Session& session, bool headless, int64_t frames, double seconds, double dt, int levels,
+               const std::string& screenshot, const std::string& eventsFile, const std::string& dumpFile) {
+  Bot bot(levels);
+  World& world = session.world();
+  const auto feed = [&](InputState& input) { bot.Feed(world, input); };
+  if (!headless) {
+    WindowRunOptions window;
+    window.frames = frames > 0 ? frames : (seconds > 0 ? static_cast<int64_t>(std::llround(seconds / dt)) : 0);
+    window.fixedDt = !screenshot.empty() ? dt : 0;
+    window.screenshot = screenshot;
+    window.feedInput = feed;
+    auto last = std::chrono::steady_clock::now();
+    window.afterFrame = [&] {
+      const auto now = std::chrono::steady_clock::now();
+      const double cost = std::chrono::duration<double>(now - last).count();
+      last = now;
+      return bot.AfterFrame(world, cost);
+    };
+    const int status = RunWindowed(session, window);
+    bot.Finish(world);
+    if (status != 0) return status;
+    return WriteOutputs(session, eventsFile, dumpFile);
+  }
+  int64_t total = frames;
+  if (total == 0) total = static_cast<int64_t>(std::llround((seconds > 0 ? seconds : 600.0 * levels) / dt));
+  for (int64_t i = 0; i < total; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    session.Frame(static_cast<float>(dt), feed);
+    const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!bot.AfterFrame(world, cost)) break;
+  }
+  bot.Finish(world);
+  return WriteOutputs(session, eventsFile, dumpFile);
 }
 
 }  // namespace
@@ -71,6 +110,13 @@ int RunMain(int argc, char** argv) {
   app.add_option("--content", contentDir, "Content directory (with project.json)")->check(CLI::ExistingDirectory);
   app.add_flag("--verbose", verbose, "Print info log lines");
   app.add_option("--screenshot", screenshot, "Render frame --frames of a fixed-step run into this PNG and exit");
+  // The autoplayer.
+  bool bot = false;
+  int levels = 1;
+  app.add_flag("--bot", bot,
+               "Let the autoplayer play from the saved level (the starting scene) until the level is decided, "
+               "printing a status line per second of game time");
+  app.add_option("--levels", levels, "With --bot: go on through this many decided levels")->check(CLI::PositiveNumber);
 
   try {
     app.parse(argc, argv);
@@ -86,6 +132,12 @@ int RunMain(int argc, char** argv) {
   options.seed = seed;
   if (!scene.empty()) options.scene = scene;
   if (!level.empty()) options.level = level;
+  if (bot && scene.empty() && level.empty()) {
+    // The bot starts where the app starts: the starting scene, which loads the saved level.
+    std::string projectError;
+    const auto project = ProjectSettings::Load(contentDir + "/project.json", projectError);
+    if (project && project->SceneFile("Start")) options.level = "Start";
+  }
   if (!inputFile.empty()) options.inputFile = inputFile;
   for (const std::string& text : invokes) {
     auto inv = ParseInvoke(text);
@@ -111,6 +163,8 @@ int RunMain(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+
+  if (bot) return RunWithBot(*session, headless, frames, seconds, dt, levels, screenshot, eventsFile, dumpFile);
 
   if (!headless) {
     WindowRunOptions window;
