@@ -45,7 +45,10 @@ float UIShowAnimation::CurrentScale() const {
 
 VORN_REGISTER_COMPONENT(UIElement, "")
 void UIElement::Reflect(TypeBuilder<UIElement>& type) {
-  type.Field("anchor", &UIElement::anchor).Field("size", &UIElement::size).Field("color", &UIElement::color);
+  type.Field("anchor", &UIElement::anchor)
+      .Field("size", &UIElement::size)
+      .Field("color", &UIElement::color)
+      .Field("worldSpace", &UIElement::worldSpace);
 }
 VORN_REGISTER_COMPONENT(UIRect, "UIElement")
 void UIRect::Reflect(TypeBuilder<UIRect>&) {}

@@ -20,6 +20,9 @@ class UIElement : public SceneComponent {
   /// Pixels.
   Vec2 size{100, 100};
   Rgba color{1, 1, 1, 1};
+  /// Drawn where its object is seen by the camera (a label over a pick-up, say) instead of
+  /// at a screen position; `anchor` is then ignored.
+  bool worldSpace = false;
   /// Centre on screen, pixels, for the current screen size.
   Vec2 ScreenCenter() const;
   /// Scale factor from a running show animation (1 when none).

@@ -347,7 +347,8 @@ void DrawList::AddOverlay(const OverlayItem& item) {
   const UIElement& e = *item.element;
   const float scale = e.DisplayScale();
   if (scale <= 0) return;
-  const Vec2 c = e.ScreenCenter();
+  Vec2 c = e.ScreenCenter();
+  if (e.worldSpace && !WorldToScreen(e.object().position(), c)) return;  // behind the camera
   const Vec2 half{e.size.x * 0.5f * scale, e.size.y * 0.5f * scale};
   if (item.kind == Kind::Rect || item.kind == Kind::Button) {
     AddQuad(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y, -1, 0, -1, 0, e.color);
