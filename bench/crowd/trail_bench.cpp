@@ -11,6 +11,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/World.h"
 #include "support/AllocationCounter.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -69,17 +70,9 @@ BENCHMARK(BM_TrailMeasure)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 // its oldest, and the controller measures all of them.
 void BM_TrailFrame(benchmark::State& state) {
   TrailRig rig(static_cast<int>(state.range(0)));
-  uint64_t allocations = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const uint64_t before = vorn::bench::AllocationCount();
-    rig.Advance();
-    allocations += vorn::bench::AllocationCount() - before;
-    ++frames;
-  }
+  vorn::bench::RunCountedFrames(state, [&] { rig.Advance(); });
   if (rig.line->spent()) state.SkipWithError("the trail was released");
   state.counters["points"] = static_cast<double>(rig.line->recordedPositions());
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_TrailFrame)->Arg(500)->Unit(benchmark::kMicrosecond);
 

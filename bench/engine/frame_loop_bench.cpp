@@ -4,7 +4,7 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
-#include "support/AllocationCounter.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -52,17 +52,9 @@ void BM_FrameLoop(benchmark::State& state) {
     o.AddComponent<Counter>();
   }
   for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);  // warm up: first ticks, buffers
-  uint64_t allocations = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const uint64_t before = vorn::bench::AllocationCount();
-    world.Step(1.0f / 60);
-    allocations += vorn::bench::AllocationCount() - before;
-    ++frames;
-  }
+  const int64_t frames = vorn::bench::RunCountedFrames(state, [&] { world.Step(1.0f / 60); });
   state.counters["ns_per_component_step"] = benchmark::Counter(
       static_cast<double>(frames) * kObjects * kComponents, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMillisecond);
 

@@ -8,7 +8,7 @@
 
 #include "engine/scene/World.h"
 #include "level/LevelManager.h"
-#include "support/AllocationCounter.h"
+#include "support/FrameLoop.h"
 
 namespace {
 
@@ -42,15 +42,7 @@ struct LevelRig {
 
 void BM_LevelFrame(benchmark::State& state) {
     LevelRig rig(static_cast<int>(state.range(0)));
-    uint64_t allocations = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        const uint64_t before = vorn::bench::AllocationCount();
-        rig.Advance();
-        allocations += vorn::bench::AllocationCount() - before;
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    vorn::bench::RunCountedFrames(state, [&] { rig.Advance(); });
 }
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
