@@ -8,6 +8,19 @@
 
 namespace vorn {
 
+namespace {
+std::vector<const FieldInfo*> CollectFields(const ComponentType& type) {
+  std::vector<const FieldInfo*> out;
+  if (type.base) out = CollectFields(*type.base);
+  for (const FieldInfo& f : type.fields) {
+    // a derived class re-registering a base field replaces it
+    std::erase_if(out, [&](const FieldInfo* g) { return g->name == f.name; });
+    out.push_back(&f);
+  }
+  return out;
+}
+}  // namespace
+
 ComponentRegistry& ComponentRegistry::Get() {
   static ComponentRegistry registry;
   return registry;
@@ -27,6 +40,7 @@ void ComponentRegistry::ResolveBases() {
     for (auto& b : types_)
       if (b->name == t->baseName) t->base = b.get();
   }
+  for (auto& t : types_) t->allFields = CollectFields(*t);
   resolved_ = true;
 }
 
@@ -60,16 +74,6 @@ std::vector<const ComponentType*> ComponentRegistry::All() {
   return out;
 }
 
-std::vector<const FieldInfo*> ComponentType::AllFields() const {
-  std::vector<const FieldInfo*> out;
-  if (base) out = base->AllFields();
-  for (const FieldInfo& f : fields) {
-    // a derived class re-registering a base field replaces it
-    std::erase_if(out, [&](const FieldInfo* g) { return g->name == f.name; });
-    out.push_back(&f);
-  }
-  return out;
-}
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)

@@ -56,8 +56,10 @@ struct ComponentType {
   std::vector<BindableMethod> methods;                      ///< own methods only
   const ComponentType* base = nullptr;                      ///< resolved on first lookup
 
-  /// Own and inherited fields, base fields first.
-  std::vector<const FieldInfo*> AllFields() const;
+  /// Own and inherited fields, base fields first (worked out once, when the registry resolves
+  /// its base classes, so spawning and dumping do not rebuild the list).
+  const std::vector<const FieldInfo*>& AllFields() const { return allFields; }
+  std::vector<const FieldInfo*> allFields;
   const FieldInfo* FindField(std::string_view fieldName) const;
   const BindableMethod* FindMethod(std::string_view methodName) const;
   bool IsA(std::string_view typeName) const;

@@ -1,0 +1,43 @@
+// A real level, "Day 1", left to itself: spawners send enemy groups, the opposing runner
+// chases pick-ups, clones trade and damage the player's fortress. Reports the frame cost and
+// the heap allocations per frame once the pools and buffers have grown to their working size.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "support/FrameLoop.h"
+
+namespace {
+
+void BM_DayOneFrame(benchmark::State& state) {
+  std::string error;
+  auto project = vorn::ProjectSettings::Load(std::string(VORN_CONTENT_DIR) + "/project.json", error);
+  if (!project) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  vorn::Random::Seed(1);
+  vorn::World world(*project);
+  world.SetAndroidBridge(vorn::MakeRecordingAndroidBridge());
+  const auto loaded = world.LoadSceneFile(*project->SceneFile("Day 1"));
+  if (!loaded.ok()) {
+    state.SkipWithError(loaded.error.c_str());
+    return;
+  }
+  constexpr float kDt = 1.0f / 60;
+  for (int i = 0; i < 1200; ++i) world.Step(kDt);  // warm up: pools handed out, groups in play
+  world.events().Clear();
+  vorn::bench::RunCountedFrames(state, [&] {
+    world.Step(kDt);
+    // The headless back ends record every log line and report; a device does not keep them.
+    world.events().Clear();
+  });
+  state.counters["objects"] = static_cast<double>(world.Objects().size());
+}
+BENCHMARK(BM_DayOneFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+}  // namespace
+
+BENCHMARK_MAIN();
