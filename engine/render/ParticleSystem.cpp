@@ -75,6 +75,9 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
+  // A system played before its object was ever active has not reserved its buffer yet.
+  if (particles_.capacity() < static_cast<std::size_t>(std::max(0, maxParticles)))
+    particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles)));
   const Vec3 origin = object().position();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle p;
