@@ -82,7 +82,6 @@ Bot::~Bot() {
   if (hooked_ && World::CurrentOrNull() == hooked_) hooked_->SetSceneLoadedHook({});
 }
 
-// ---------------------------------------------------------------------------------------------
 // What the bot knows of the scene.
 
 void Bot::OnSceneLoaded(World& world) {
@@ -140,7 +139,6 @@ bool Bot::FindArea(const Obstacle& o, Area& out) const {
   return true;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Deciding where to go.
 
 float Bot::HomeLane(float z) const {
@@ -251,7 +249,6 @@ float Bot::ChooseLane(float x, float z, float forwardSpeed, float sideSpeed, con
   return bestLane;
 }
 
-// ---------------------------------------------------------------------------------------------
 // The finger.
 
 void Bot::PutDown(InputState& input, Vec2 at) {
@@ -353,7 +350,6 @@ void Bot::Play(World& world, InputState& input) {
   liftNext_ = fingerAt_.x < kScreenEdge || fingerAt_.x > screen.x - kScreenEdge;
 }
 
-// ---------------------------------------------------------------------------------------------
 // The outcome screens.
 
 UIButton* Bot::OutcomeButton() const {
@@ -419,7 +415,6 @@ void Bot::Feed(World& world, InputState& input) {
   else TapButton(world, input);
 }
 
-// ---------------------------------------------------------------------------------------------
 // The report.
 
 int Bot::CountClones(bool enemy) const {

@@ -33,7 +33,7 @@ constexpr int32_t kMemberCount = 2;
 // A length prefix is at most five groups of 7 bits.
 constexpr int kMaxLengthPrefixBytes = 5;
 
-// ---------------------------------------------------------------- writing
+// writing
 
 void PutByte(std::vector<uint8_t>& out, uint8_t value) { out.push_back(value); }
 
@@ -55,7 +55,7 @@ void PutString(std::vector<uint8_t>& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());
 }
 
-// ---------------------------------------------------------------- reading
+// reading
 
 std::string Hex(uint8_t value) {
     std::array<char, 8> buffer{};

@@ -214,7 +214,7 @@ class SceneBuilder final : public FieldReadContext {
       --prefabDepth_;
       ApplyObjectKeys(o, j, file, ptr);
       if (j.contains("components") || j.contains("children"))
-        FillParts(o, j, file, ptr, scope.empty() ? fullId : fullId);
+        FillParts(o, j, file, ptr, fullId);
       if (j.contains("overrides")) {
         if (!j["overrides"].is_array()) throw SceneError{file, ptr + "/overrides", "expected an array"};
         for (std::size_t i = 0; i < j["overrides"].size(); ++i)

@@ -273,7 +273,8 @@ void World::FinishSpawn(SceneObject& copy) {
 
 RoutineHandle World::StartRoutine(SceneComponent& owner, Routine routine) {
   if (!routine.valid()) return 0;
-  if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.object_->destroyed_) {
+  if (!owner.object_) return 0;
+  if (!owner.object_->activeInHierarchy_ || owner.object_->destroyed_) {
     Log::Error("a routine cannot start on an inactive object: " + owner.object_->name());
     return 0;
   }
