@@ -9,7 +9,14 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
   type.Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)
       .Field("farClip", &Camera::farClip)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("skyTopColor", &Camera::skyTopColor)
+      .Field("skyHorizonColor", &Camera::skyHorizonColor)
+      .Field("fogColor", &Camera::fogColor)
+      .Field("fogStart", &Camera::fogStart)
+      .Field("fogEnd", &Camera::fogEnd)
+      .Field("lightDirection", &Camera::lightDirection)
+      .Field("ambient", &Camera::ambient);
 }
 
 VORN_REGISTER_COMPONENT(VirtualCamera, "")

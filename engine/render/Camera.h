@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/math/Rgba.h"
+#include "engine/math/Vec3.h"
 #include "engine/scene/SceneComponent.h"
 
 namespace vorn {
@@ -15,6 +16,19 @@ class Camera : public SceneComponent {
   float nearClip = 0.3f;
   float farClip = 500;
   Rgba backgroundColor{0.55f, 0.75f, 0.95f, 1};
+  /// Sky gradient behind the scene: colour at the top of the screen and at the horizon. A
+  /// transparent top colour (alpha 0) draws a flat `backgroundColor` instead.
+  Rgba skyTopColor{0, 0, 0, 0};
+  Rgba skyHorizonColor{0.55f, 0.75f, 0.95f, 1};
+  /// Linear distance fog from `fogStart` to `fogEnd` metres from the camera; off while
+  /// `fogEnd` <= `fogStart`.
+  Rgba fogColor{0.55f, 0.75f, 0.95f, 1};
+  float fogStart = 0;
+  float fogEnd = 0;
+  /// World direction the sun's light travels in (normalised when drawn), and the share of
+  /// light that reaches faces turned away from it (0..1).
+  Vec3 lightDirection{-0.4f, -1, 0.3f};
+  float ambient = 0.55f;
 };
 
 /// The noise channel of a virtual camera: how strongly and how fast it shakes.
