@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/DrawList.h"
 #include "engine/window/FontAtlas.h"
@@ -28,7 +29,10 @@ class WindowedGame {
     DesktopWindow::Options w;
     w.width = static_cast<int>(session_.world().project().screenSize.x);
     w.height = static_cast<int>(session_.world().project().screenSize.y);
-    if (w.width <= 0 || w.height <= 0) w.width = 540, w.height = 960;
+    if (w.width <= 0 || w.height <= 0) {
+      w.width = static_cast<int>(kDefaultScreenSize.x);
+      w.height = static_cast<int>(kDefaultScreenSize.y);
+    }
     w.vsync = options_.fixedDt <= 0;
     if (!window_.Open(w, error)) return false;
     std::string fontError;

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "combat/DamageInterface.h"
+#include "rules/DamageInterface.h"
 #include "effects/ScaleDecrease.h"
 #include "effects/ScaleLerper.h"
 #include "effects/VornFeedback.h"

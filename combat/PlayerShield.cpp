@@ -1,9 +1,9 @@
 #include "combat/PlayerShield.h"
 
-#include "crowd/Clone.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
+#include "rules/EnemyUnit.h"
 
 namespace VornRunner {
 
@@ -15,7 +15,7 @@ void PlayerShield::OnTriggerEntry(vorn::Collider& other) {
   vorn::SceneObject& o = other.object();
   if (o.layer() != enemyLayer) return;
   // a clone already lost earlier in this physics step is not destroyed twice
-  if (Clone* clone = o.GetComponent<Clone>(); clone && o.activeInHierarchy()) clone->DisableEnemy();
+  if (EnemyUnit* unit = EnemyUnit::FindOn(o); unit && o.activeInHierarchy()) unit->DisableEnemy();
 }
 
 vorn::Routine PlayerShield::DisableAfterTime(float time) { return LowerAfter(this, time); }

@@ -1,6 +1,6 @@
 #include "combat/Projectile.h"
 
-#include "combat/DamageInterface.h"
+#include "rules/DamageInterface.h"
 #include "effects/VornFeedback.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"

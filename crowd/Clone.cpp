@@ -1,6 +1,6 @@
 #include "crowd/Clone.h"
 
-#include "combat/DamageInterface.h"
+#include "rules/DamageInterface.h"
 #include "crowd/EnemyParticlePool.h"
 #include "crowd/ParticlePool.h"
 #include "effects/RunnerVibration.h"

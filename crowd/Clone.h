@@ -5,6 +5,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneComponent.h"
 #include "player/PlayerController.h"
+#include "rules/EnemyUnit.h"
 
 namespace vorn {
 class Collider;
@@ -17,7 +18,7 @@ namespace VornRunner {
 /// runs on its own controller 0.3 s after each hand-out; an ally and an enemy that touch are
 /// both lost, and a clone that reaches a fortress damages it and is lost. A lost clone leaves a
 /// burst effect from its side's effect pool and goes back to its pool.
-class Clone : public vorn::SceneComponent {
+class Clone : public vorn::SceneComponent, public EnemyUnit {
   VORN_COMPONENT(Clone);
 
  public:
@@ -50,7 +51,7 @@ class Clone : public vorn::SceneComponent {
   /// Takes an ally clone out of play with its burst effect and the loss vibration.
   void DisableClone();
   /// Takes an enemy clone out of play with its burst effect.
-  void DisableEnemy();
+  void DisableEnemy() override;
   /// Vibrates for 2 ms unless the cool-down since the last vibration is still running.
   void VibrateOnDisable();
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "controls/MobileControls.h"
+#include "touch/MobileControls.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Material.h"

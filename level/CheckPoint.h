@@ -14,9 +14,6 @@ class CheckPoint : public vorn::SceneComponent {
     VORN_COMPONENT(CheckPoint);
 
 public:
-    // The layer of the runners that register checkpoints.
-    static constexpr int kRunnerLayer = 8;
-
     void OnTriggerEntry(vorn::Collider& other) override;
 
 private:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "controls/MobileControls.h"
+#include "touch/MobileControls.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/Reflect.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ScreenSize.h"
 #include "engine/math/Vec2.h"
 
 namespace vorn {
@@ -84,7 +85,7 @@ class InputState {
   bool primaryHeld_ = false;
   bool primaryWasHeld_ = false;
   bool multiTouch_ = true;
-  Vec2 screenSize_{540, 960};
+  Vec2 screenSize_ = kDefaultScreenSize;
   float frameTime_ = 0;
 };
 

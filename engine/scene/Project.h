@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ScreenSize.h"
 #include "engine/math/Vec2.h"
 
 namespace vorn {
@@ -18,7 +19,7 @@ struct ProjectSettings {
   /// Fixed physics step length, seconds.
   float fixedDeltaTime = 0.02f;
   /// Default screen size, pixels.
-  Vec2 screenSize{540, 960};
+  Vec2 screenSize = kDefaultScreenSize;
   struct SceneEntry {
     std::string name;
     std::string file;  ///< relative to the content directory

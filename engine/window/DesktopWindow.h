@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ScreenSize.h"
 #include "engine/math/Vec2.h"
 #include "engine/window/WindowInput.h"
 
@@ -12,8 +13,8 @@ namespace vorn {
 class DesktopWindow {
  public:
   struct Options {
-    int width = 540;
-    int height = 960;
+    int width = static_cast<int>(kDefaultScreenSize.x);
+    int height = static_cast<int>(kDefaultScreenSize.y);
     std::string title = "Vorn Runner";
     bool visible = true;
     bool vsync = true;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ScreenSize.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -164,7 +165,7 @@ class DrawList {
 
   const FontAtlas* font_ = nullptr;
   CameraView camera_;
-  Vec2 screen_{540, 960};
+  Vec2 screen_ = kDefaultScreenSize;
   double noisePhase_ = 0;
   int64_t frame_ = -1;
   int64_t lastPrune_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/ScreenSize.h"
 #include "engine/math/Vec2.h"
 
 namespace vorn {
@@ -47,7 +48,7 @@ class WindowInput {
   static constexpr int kKeyCount = 349;
   bool Held(Key k) const { return keys_[static_cast<int>(k)]; }
 
-  Vec2 screen_{540, 960};
+  Vec2 screen_ = kDefaultScreenSize;
   Vec2 cursor_;
   Vec2 lastTouch_;
   bool held_ = false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/DamageInterface.h"
+#include "rules/DamageInterface.h"
 #include "combat/DestructableBox.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "combat/DamageInterface.h"
+#include "rules/DamageInterface.h"
 #include "combat/Projectile.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,4 +1,4 @@
-#include "controls/MobileControls.h"
+#include "touch/MobileControls.h"
 
 #include "engine/core/Input.h"
 #include "engine/scene/Reflect.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/MobileControls.h"
+#include "touch/MobileControls.h"
 #include "engine/scene/World.h"
 
 namespace {

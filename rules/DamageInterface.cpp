@@ -1,4 +1,4 @@
-#include "combat/DamageInterface.h"
+#include "rules/DamageInterface.h"
 
 #include "engine/scene/SceneObject.h"
 

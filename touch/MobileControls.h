@@ -1,5 +1,5 @@
 #pragma once
-#include "controls/ControllerEvent.h"
+#include "touch/ControllerEvent.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/Signal.h"
 
