@@ -1,5 +1,3 @@
-// A trigger volume along the level: when the player character enters it, it
-// becomes the level manager's last checkpoint, the restart point after a death.
 #pragma once
 
 #include "engine/scene/SceneComponent.h"
@@ -10,6 +8,8 @@ class SceneObject;
 
 namespace VornRunner {
 
+/// A trigger volume along the level: when the player character enters it, it
+/// becomes the level manager's last checkpoint, the restart point after a death.
 class CheckPoint : public vorn::SceneComponent {
     VORN_COMPONENT(CheckPoint);
 

@@ -1,5 +1,3 @@
-// The player's progress in memory for the whole run of the app: the level to
-// play and a points value. The one object that survives scene loads.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +7,13 @@
 
 namespace VornRunner {
 
+/// The player's progress in memory for the whole run of the app: the level to
+/// play and a points value. The one object that survives scene loads.
 class GameManager : public VornSingleton<GameManager> {
     VORN_COMPONENT(GameManager);
 
 public:
-    // Name of the object made when the manager is created on demand.
+    /// Name of the object made when the manager is created on demand.
     static constexpr const char* kObjectName = "GameManager";
 
     std::string currentLevel = "Day 1";
@@ -21,10 +21,10 @@ public:
 
     void SetLevel(std::string level);
     void SetPoints(int points);
-    // Writes the save file from this manager.
+    /// Writes the save file from this manager.
     void SaveGame();
-    // Takes the saved level and points when the save file yields a record;
-    // otherwise both keep their values.
+    /// Takes the saved level and points when the save file yields a record;
+    /// otherwise both keep their values.
     void LoadGame();
 };
 

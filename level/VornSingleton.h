@@ -1,17 +1,17 @@
-// The makers' base for a component of which the app keeps exactly one
-// instance, reachable from anywhere and kept alive across scene loads.
 #pragma once
 
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
-// T is the derived component class itself: class GameManager : public VornSingleton<GameManager>.
+/// The makers' base for a component of which the app keeps exactly one
+/// instance, reachable from anywhere and kept alive across scene loads.
+/// T is the derived component class itself: class GameManager : public VornSingleton<GameManager>.
 template <class T>
 class VornSingleton : public vorn::SceneComponent {
 public:
-    // The registered instance; when there is none, the first T found in the
-    // loaded scenes, else a new object named after the class with a new T.
+    /// The registered instance; when there is none, the first T found in the
+    /// loaded scenes, else a new object named after the class with a new T.
     static T& Instance() {
         if (!Live()) instance = nullptr;
         if (!instance) {
@@ -26,8 +26,8 @@ public:
         return *instance;
     }
 
-    // Registration: the first instance wins and persists; any later one
-    // removes its own object.
+    /// Registration: the first instance wins and persists; any later one
+    /// removes its own object.
     void OnCreate() override {
         if (Live() && instance != this) {
             object().world().Destroy(object());
@@ -42,8 +42,8 @@ public:
     }
 
 private:
-    // Non-owning. Cleared when the instance itself goes away; an instance
-    // whose object is marked for removal counts as empty.
+    /// Non-owning. Cleared when the instance itself goes away; an instance
+    /// whose object is marked for removal counts as empty.
     static bool Live() { return instance && !instance->object().destroyed(); }
 
     static inline T* instance = nullptr;

@@ -11,14 +11,14 @@ class SceneObject;
 
 namespace VornRunner {
 
-// At its first tick, places one copy of a randomly chosen template at its own
-// world position and rotation, with no parent; the copy is active. With no
-// templates it places nothing.
+/// At its first tick, places one copy of a randomly chosen template at its own
+/// world position and rotation, with no parent; the copy is active. With no
+/// templates it places nothing.
 class RandomGenerator : public vorn::SceneComponent {
     VORN_COMPONENT(RandomGenerator);
 
 public:
-    // The candidates, each equally likely.
+    /// The candidates, each equally likely.
     std::vector<vorn::Ref<vorn::SceneObject>> possibleObjects;
 
     void OnFirstTick() override;

@@ -3,7 +3,7 @@
 #include "toolkit/MovementControls.h"
 #include "toolkit/VornEventManager.h"
 
-// Announces the input manager's decision between mobile and desktop controls.
+/// Announces the input manager's decision between mobile and desktop controls.
 struct ControlsModeEvent {
     bool Status = false;  // true: mobile controls on
     MovementControls MovementControl = MovementControls::Joystick;
@@ -12,10 +12,10 @@ struct ControlsModeEvent {
     constexpr ControlsModeEvent(bool status, MovementControls movementControl)
         : Status(status), MovementControl(movementControl) {}
 
-    // The record raised by the last Trigger.
+    /// The record raised by the last Trigger.
     static ControlsModeEvent e;
 
-    // Stores the values in `e`, then raises a copy of `e` on the bus.
+    /// Stores the values in `e`, then raises a copy of `e` on the bus.
     static void Trigger(bool status, MovementControls movementControl) {
         e.Status = status;
         e.MovementControl = movementControl;

@@ -4,13 +4,13 @@
 
 #include "toolkit/VornEventManager.h"
 
-// Convenience operations for listeners: start or stop listening to one record
-// type through the event bus.
+/// Convenience operations for listeners: start or stop listening to one record
+/// type through the event bus.
 class EventRegister {
 public:
     EventRegister() = delete;
 
-    // A callable that takes a T and returns nothing.
+    /// A callable that takes a T and returns nothing.
     template <class T>
     using Delegate = std::function<void(T)>;
 

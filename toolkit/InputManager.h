@@ -38,23 +38,23 @@
     X(Grab)                           \
     X(Throw)
 
-// A player's input: eighteen named virtual buttons and two movement vectors.
-//
-// Desktop mode reads the platform's named axes and buttons in every frame step:
-// axes PlayerID + "_Horizontal", "_Vertical", "_SecondaryHorizontal",
-// "_SecondaryVertical", "_ShootAxis", "_SecondaryShootAxis" and the buttons
-// PlayerID + "_" + each id above. Mobile mode reads nothing itself; the public
-// setters and button handlers (bindable from scene data, e.g. to on-screen
-// controls) feed it. In both modes the late frame step moves ButtonDown on to
-// ButtonPressed and ButtonUp on to Off, at once or one frame later.
-//
-// Set-up: the first-tick step calls Initialization(), which decides the mode
-// (announcing it as ControlsModeEvent on the event bus), creates the buttons and
-// builds the axis names. Calling Initialization (or its parts) again re-decides,
-// re-creates or renames, e.g. after a change of PlayerID.
-//
-// A button property is null until InitializeButtons has run; a handler of a
-// button that does not exist yet does nothing.
+/// A player's input: eighteen named virtual buttons and two movement vectors.
+///
+/// Desktop mode reads the platform's named axes and buttons in every frame step:
+/// axes PlayerID + "_Horizontal", "_Vertical", "_SecondaryHorizontal",
+/// "_SecondaryVertical", "_ShootAxis", "_SecondaryShootAxis" and the buttons
+/// PlayerID + "_" + each id above. Mobile mode reads nothing itself; the public
+/// setters and button handlers (bindable from scene data, e.g. to on-screen
+/// controls) feed it. In both modes the late frame step moves ButtonDown on to
+/// ButtonPressed and ButtonUp on to Off, at once or one frame later.
+///
+/// Set-up: the first-tick step calls Initialization(), which decides the mode
+/// (announcing it as ControlsModeEvent on the event bus), creates the buttons and
+/// builds the axis names. Calling Initialization (or its parts) again re-decides,
+/// re-creates or renames, e.g. after a change of PlayerID.
+///
+/// A button property is null until InitializeButtons has run; a handler of a
+/// button that does not exist yet does nothing.
 class InputManager : public vorn::SceneComponent {
     VORN_COMPONENT(InputManager);
 
@@ -62,9 +62,9 @@ public:
     using ButtonStates = VornInput::ButtonStates;
     using AxisTypes = VornInput::AxisTypes;
     using IMButton = VornInput::IMButton;
-    // Buttons are shared with the routines that advance them, so a button
-    // re-created by InitializeButtons never leaves a routine behind with a
-    // dangling button.
+    /// Buttons are shared with the routines that advance them, so a button
+    /// re-created by InitializeButtons never leaves a routine behind with a
+    /// dangling button.
     using IMButtonPtr = std::shared_ptr<IMButton>;
 
     enum class InputForcedMode : int {
@@ -74,14 +74,14 @@ public:
     };
     using MovementControls = ::MovementControls;
 
-    // The position of each button in creation order.
+    /// The position of each button in creation order.
     enum class ButtonIndex : std::size_t {
 #define VORN_IM_INDEX(Name) Name,
         VORN_INPUT_MANAGER_BUTTONS(VORN_IM_INDEX)
 #undef VORN_IM_INDEX
     };
 
-    // The button ids in creation order.
+    /// The button ids in creation order.
     static constexpr std::array kButtonIds = {
 #define VORN_IM_ID(Name) std::string_view(#Name),
         VORN_INPUT_MANAGER_BUTTONS(VORN_IM_ID)
@@ -89,23 +89,23 @@ public:
     };
     static constexpr std::size_t kButtonCount = kButtonIds.size();
 
-    // Master switch of desktop reading and of the mobile setters.
+    /// Master switch of desktop reading and of the mobile setters.
     bool InputDetectionActive = true;
-    // Prefix of every axis and button name.
+    /// Prefix of every axis and button name.
     std::string PlayerID = "Player1";
-    // Decide the mode from the device: on the phones the game runs on, set means mobile.
+    /// Decide the mode from the device: on the phones the game runs on, set means mobile.
     bool AutoMobileDetection = true;
-    // Forces mobile or desktop mode over the detection.
+    /// Forces mobile or desktop mode over the detection.
     InputForcedMode ForcedMode = InputForcedMode::None;
-    // Has no effect at run time.
+    /// Has no effect at run time.
     bool HideMobileControlsInEditor = false;
-    // Reported in the mobile-mode announcement.
+    /// Reported in the mobile-mode announcement.
     MovementControls MovementControl = MovementControls::Joystick;
-    // Advance ButtonDown and ButtonUp one frame after the late step that sees them.
+    /// Advance ButtonDown and ButtonUp one frame after the late step that sees them.
     bool DelayedButtonPresses = true;
-    // Read the movement axes smoothed instead of raw.
+    /// Read the movement axes smoothed instead of raw.
     bool SmoothMovement = true;
-    // y is the shoot-axis threshold; x is not read.
+    /// y is the shoot-axis threshold; x is not read.
     vorn::Vec2 Threshold{0.1F, 0.4F};
 
     // Readers.
@@ -114,7 +114,7 @@ public:
     ButtonStates SecondaryShootAxis() const { return _secondaryShootAxis; }
     vorn::Vec2 PrimaryMovement() const { return _primaryMovement; }
     vorn::Vec2 SecondaryMovement() const { return _secondaryMovement; }
-    // The button at `index` of the table, or null before InitializeButtons.
+    /// The button at `index` of the table, or null before InitializeButtons.
     IMButton* Button(ButtonIndex index) const { return ButtonSlot(index).get(); }
 #define VORN_IM_PROPERTY(Name) \
     IMButton* Name##Button() const { return _##Name##Button.get(); }
@@ -140,7 +140,7 @@ public:
     virtual void SetShootAxis();
 
     // Mobile-mode writers.
-    // Always sets the primary movement, whatever the mode.
+    /// Always sets the primary movement, whatever the mode.
     virtual void SetMovement(vorn::Vec2 movement);
     // These set a value only in mobile mode with InputDetectionActive set.
     virtual void SetSecondaryMovement(vorn::Vec2 movement);
@@ -159,10 +159,10 @@ public:
 #undef VORN_IM_HANDLERS
 
 protected:
-    // All buttons in creation order; empty until InitializeButtons.
+    /// All buttons in creation order; empty until InitializeButtons.
     std::vector<IMButtonPtr> ButtonList;
 
-    // The platform axis names, built by InitializeAxis.
+    /// The platform axis names, built by InitializeAxis.
     std::string _axisHorizontal;
     std::string _axisVertical;
     std::string _axisSecondaryHorizontal;
@@ -180,7 +180,7 @@ protected:
     VORN_INPUT_MANAGER_BUTTONS(VORN_IM_MEMBER)
 #undef VORN_IM_MEMBER
 
-    // Sets the state of the button at `index`, if it exists.
+    /// Sets the state of the button at `index`, if it exists.
     void ChangeButtonState(ButtonIndex index, ButtonStates state);
     IMButtonPtr& ButtonSlot(ButtonIndex index);
     const IMButtonPtr& ButtonSlot(ButtonIndex index) const;
@@ -188,8 +188,8 @@ protected:
 private:
     float ReadMovementAxis(const std::string& axisName) const;
 
-    // Wait one frame, then move the button on, unless something else (the next
-    // frame step, a handler) has changed its state meanwhile.
+    /// Wait one frame, then move the button on, unless something else (the next
+    /// frame step, a handler) has changed its state meanwhile.
     vorn::Routine DelayButtonPress(IMButtonPtr button);
     vorn::Routine DelayButtonRelease(IMButtonPtr button);
 };

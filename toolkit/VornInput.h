@@ -9,14 +9,14 @@
 #include "toolkit/VornPlatformInput.h"
 #include "toolkit/VornStateMachine.h"
 
-// The toolkit's virtual buttons: a named input button's per-frame readings (held,
-// went down, went up) become the cycle Off -> ButtonDown -> ButtonPressed ->
-// ButtonUp -> Off, kept in a state machine that game code can read at any time.
-// The input manager creates and drives the buttons.
-//
-// VornInput itself is a component with no fields and no steps of its own; it
-// groups the button types and ProcessAxisAsButton, and nothing depends on it
-// being attached to an object.
+/// The toolkit's virtual buttons: a named input button's per-frame readings (held,
+/// went down, went up) become the cycle Off -> ButtonDown -> ButtonPressed ->
+/// ButtonUp -> Off, kept in a state machine that game code can read at any time.
+/// The input manager creates and drives the buttons.
+///
+/// VornInput itself is a component with no fields and no steps of its own; it
+/// groups the button types and ProcessAxisAsButton, and nothing depends on it
+/// being attached to an object.
 class VornInput : public vorn::SceneComponent {
     VORN_COMPONENT(VornInput);
 
@@ -33,9 +33,9 @@ public:
         Negative = 1,  // pressed at or below the threshold
     };
 
-    // One virtual button. Each of its three callables, when set, takes over the
-    // matching transition: the state then moves only if the callable moves it.
-    // Buttons are movable, not copyable.
+    /// One virtual button. Each of its three callables, when set, takes over the
+    /// matching transition: the state then moves only if the callable moves it.
+    /// Buttons are movable, not copyable.
     class IMButton {
     public:
         using ButtonDownMethodDelegate = std::function<void()>;
@@ -88,16 +88,16 @@ public:
         std::unique_ptr<VornStateMachine<ButtonStates>> _state;
     };
 
-    // The next state of a button driven by the analog axis `axisName` (its
-    // smoothed reading in this frame). Stores nothing; the caller keeps the state.
+    /// The next state of a button driven by the analog axis `axisName` (its
+    /// smoothed reading in this frame). Stores nothing; the caller keeps the state.
     static ButtonStates ProcessAxisAsButton(const std::string& axisName, float threshold, ButtonStates currentState,
                                             AxisTypes AxisType) {
         return ProcessAxisValueAsButton(VornReadInputAxis(axisName), threshold, currentState, AxisType);
     }
 
-    // The same step for an axis value already read. Exactly the threshold counts
-    // as pressed. A press lasting one step gives ButtonDown then Off (no ButtonUp);
-    // a press right after ButtonUp goes straight to ButtonPressed.
+    /// The same step for an axis value already read. Exactly the threshold counts
+    /// as pressed. A press lasting one step gives ButtonDown then Off (no ButtonUp);
+    /// a press right after ButtonUp goes straight to ButtonPressed.
     static constexpr ButtonStates ProcessAxisValueAsButton(float axisValue, float threshold, ButtonStates currentState,
                                                            AxisTypes AxisType) {
         const bool released = AxisType == AxisTypes::Positive ? axisValue < threshold : axisValue > threshold;
