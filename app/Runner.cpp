@@ -1,16 +1,18 @@
 #include "app/Runner.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <cstring>
+#include <memory>
 
-#include <CLI/CLI.hpp>
-
-#include "app/Bot.h"
+#include "app/RunOptions.h"
 #include "app/Session.h"
 #include "app/WindowLoop.h"
+#include "autoplay/Bot.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDump.h"
 
@@ -18,172 +20,137 @@ namespace vorn {
 
 namespace {
 
-bool WriteText(const std::string& path, const std::string& text, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = path + ": cannot write the file";
+// Writes the whole file; a write, flush or close that fails names the path and the reason.
+bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = path + ": cannot write: " + std::strerror(errno);
     return false;
   }
-  out << text;
-  return static_cast<bool>(out);
+  errno = 0;
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  int reason = errno;
+  errno = 0;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    reason = errno;
+  }
+  if (!ok) error = path + ": cannot write: " + std::strerror(reason != 0 ? reason : EIO);
+  return ok;
 }
 
-int WriteOutputs(Session& session, const std::string& eventsFile, const std::string& dumpFile) {
+// The end of every run: the events stream is closed and the dump written; a failed write
+// turns a finished run into exit status 2.
+int FinishRun(Session& session, const RunOptions& o, int status) {
   std::string error;
-  if (!eventsFile.empty() && !WriteText(eventsFile, session.world().events().ToJsonLines(), error)) {
+  if (!session.Finish(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  if (!dumpFile.empty() && !WriteText(dumpFile, DumpWorld(session.world()).dump(1) + "\n", error)) {
+  if (status != 0) return status;
+  if (!o.dumpFile.empty() &&
+      !WriteFile(o.dumpFile, DumpWorld(session.world()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                 error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   return 0;
 }
 
-// The --bot run: the autoplayer plays until its levels are decided (or --frames/--seconds run
-// out; without them each level has 600 s of frame time).
-int RunWithBot(Session& session, bool headless, int64_t frames, double seconds, double dt, int levels,
-               const std::string& screenshot, const std::string& eventsFile, const std::string& dumpFile) {
-  Bot bot(levels);
+Session::Options SessionOptions(const RunOptions& o) {
+  Session::Options options;
+  options.contentDir = o.contentDir;
+  options.dataDir = o.dataDir.empty() ? DefaultDataDirectory() : o.dataDir;
+  options.seed = o.seed;
+  if (!o.scene.empty()) options.scene = o.scene;
+  if (!o.level.empty()) options.level = o.level;
+  if (o.bot && o.scene.empty() && o.level.empty()) {
+    // The bot starts where the app starts: the starting scene, which loads the saved level.
+    std::string projectError;
+    const auto project = ProjectSettings::Load(o.contentDir + "/project.json", projectError);
+    if (project && project->SceneFile("Start")) options.level = "Start";
+  }
+  if (!o.inputFile.empty()) options.inputFile = o.inputFile;
+  options.invokes = o.invokes;
+  options.eventsFile = o.eventsFile;
+  return options;
+}
+
+// Frames of a headless run: --frames, or --seconds of --dt frames; without either 60 s, or
+// with the bot 600 s for each level it is to play.
+int64_t HeadlessFrames(const RunOptions& o) {
+  if (o.frames > 0) return o.frames;
+  const double seconds = o.seconds > 0 ? o.seconds : (o.bot ? 600.0 * o.levels : 60.0);
+  return std::max<int64_t>(1, std::llround(std::min(seconds / o.dt, static_cast<double>(kMaxRunFrames))));
+}
+
+// A run stops early when an --invoke found no target or the events file cannot be written.
+bool Failed(Session& session) {
+  if (!session.invokeError().empty()) {
+    std::fprintf(stderr, "%s\n", session.invokeError().c_str());
+    return true;
+  }
+  return session.world().events().streamFailed();
+}
+
+int Run(Session& session, const RunOptions& o) {
   World& world = session.world();
-  const auto feed = [&](InputState& input) { bot.Feed(world, input); };
-  if (!headless) {
+  std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.levels) : nullptr;
+  std::function<void(InputState&)> feed;
+  if (bot) feed = [&](InputState& input) { bot->Feed(world, input); };
+  bool failed = false;
+
+  if (!o.headless) {
     WindowRunOptions window;
-    window.frames = frames > 0 ? frames : (seconds > 0 ? static_cast<int64_t>(std::llround(seconds / dt)) : 0);
-    window.fixedDt = !screenshot.empty() ? dt : 0;
-    window.screenshot = screenshot;
+    window.frames = o.frames > 0 ? o.frames : (o.seconds > 0 ? std::llround(o.seconds / o.dt) : 0);
+    window.fixedDt = !o.screenshot.empty() ? o.dt : 0;
+    window.screenshot = o.screenshot;
     window.feedInput = feed;
     auto last = std::chrono::steady_clock::now();
     window.afterFrame = [&] {
       const auto now = std::chrono::steady_clock::now();
       const double cost = std::chrono::duration<double>(now - last).count();
       last = now;
-      return bot.AfterFrame(world, cost);
+      failed = Failed(session);
+      return !failed && (!bot || bot->AfterFrame(world, cost));
     };
     const int status = RunWindowed(session, window);
-    bot.Finish(world);
-    if (status != 0) return status;
-    return WriteOutputs(session, eventsFile, dumpFile);
+    if (bot) bot->Finish(world);
+    return FinishRun(session, o, failed ? 2 : status);
   }
-  int64_t total = frames;
-  if (total == 0) total = static_cast<int64_t>(std::llround((seconds > 0 ? seconds : 600.0 * levels) / dt));
+
+  const int64_t total = HeadlessFrames(o);
   for (int64_t i = 0; i < total; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    session.Frame(static_cast<float>(dt), feed);
+    session.Frame(static_cast<float>(o.dt), feed);
+    if ((failed = Failed(session))) break;
+    if (!bot) continue;
     const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!bot.AfterFrame(world, cost)) break;
+    if (!bot->AfterFrame(world, cost)) break;
   }
-  bot.Finish(world);
-  return WriteOutputs(session, eventsFile, dumpFile);
+  if (bot) bot->Finish(world);
+  return FinishRun(session, o, failed ? 2 : 0);
 }
 
 }  // namespace
 
 int RunMain(int argc, char** argv) {
-  CLI::App app{"Vorn Runner: drag to run, pick up clones, release them, take the enemy's fortress."};
-  app.set_version_flag("--version", "vorn-runner 0.1");
-  bool headless = false;
-  std::string level, scene, inputFile, dumpFile, eventsFile, dataDir, contentDir = VORN_CONTENT_DIR;
-  int64_t frames = 0;
-  double seconds = 0;
-  double dt = 1.0 / 60.0;
-  uint64_t seed = 1;
-  bool verbose = false;
-  std::vector<std::string> invokes;
-  std::string screenshot;
-
-  app.add_flag("--headless", headless, "Run without a window; frames advance by --dt");
-  auto* levelOpt = app.add_option("--level", level, "Scene name from content/project.json");
-  auto* sceneOpt = app.add_option("--scene", scene, "Scene file to play")->check(CLI::ExistingFile);
-  levelOpt->excludes(sceneOpt);
-  auto* framesOpt = app.add_option("--frames", frames, "Frames to run")->check(CLI::PositiveNumber);
-  auto* secondsOpt = app.add_option("--seconds", seconds, "Seconds of frame time to run")->check(CLI::PositiveNumber);
-  framesOpt->excludes(secondsOpt);
-  app.add_option("--dt", dt, "Frame time in seconds for headless runs")->check(CLI::Range(0.0001, 1.0));
-  app.add_option("--seed", seed, "Seed of the game's random generator");
-  app.add_option("--input", inputFile, "Scripted input (JSON)")->check(CLI::ExistingFile);
-  app.add_option("--invoke", invokes, "FRAME:ID/Class.Method — call a bindable method at a frame");
-  app.add_option("--dump", dumpFile, "Write every object at the end (JSON)");
-  app.add_option("--events", eventsFile, "Write the run's events (JSON lines)");
-  app.add_option("--data-dir", dataDir, "Storage directory for the save file");
-  app.add_option("--content", contentDir, "Content directory (with project.json)")->check(CLI::ExistingDirectory);
-  app.add_flag("--verbose", verbose, "Print info log lines");
-  app.add_option("--screenshot", screenshot, "Render frame --frames of a fixed-step run into this PNG and exit");
-  // The autoplayer.
-  bool bot = false;
-  int levels = 1;
-  app.add_flag("--bot", bot,
-               "Let the autoplayer play from the saved level (the starting scene) until the level is decided, "
-               "printing a status line per second of game time");
-  app.add_option("--levels", levels, "With --bot: go on through this many decided levels")->check(CLI::PositiveNumber);
-
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? 0 : 2;
-  }
-  Log::SetEcho(verbose);
-
-  Session::Options options;
-  options.contentDir = contentDir;
-  options.dataDir = dataDir.empty() ? DefaultDataDirectory() : dataDir;
-  options.seed = seed;
-  if (!scene.empty()) options.scene = scene;
-  if (!level.empty()) options.level = level;
-  if (bot && scene.empty() && level.empty()) {
-    // The bot starts where the app starts: the starting scene, which loads the saved level.
-    std::string projectError;
-    const auto project = ProjectSettings::Load(contentDir + "/project.json", projectError);
-    if (project && project->SceneFile("Start")) options.level = "Start";
-  }
-  if (!inputFile.empty()) options.inputFile = inputFile;
-  for (const std::string& text : invokes) {
-    auto inv = ParseInvoke(text);
-    if (!inv) {
-      std::fprintf(stderr, "--invoke %s: expected FRAME:ID/Class.Method\n", text.c_str());
-      return 2;
-    }
-    options.invokes.push_back(*inv);
-  }
-
-  if (!screenshot.empty() && frames == 0) {
-    std::fprintf(stderr, "--screenshot needs --frames N\n");
-    return 2;
-  }
-  if (!headless && !WindowAvailable()) {
+  auto read = ReadRunOptions(argc, argv);
+  if (const int* status = std::get_if<int>(&read)) return *status;
+  RunOptions& o = std::get<RunOptions>(read);
+  Log::SetEcho(o.verbose);
+  if (!o.headless && !WindowAvailable()) {
     std::fprintf(stderr, "vorn-runner: no display to open a window on; running headless\n");
-    headless = true;
+    o.headless = true;
   }
 
   std::string error;
-  auto session = Session::Start(options, error);
+  auto session = Session::Start(SessionOptions(o), error);
   if (!session) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-
-  if (bot) return RunWithBot(*session, headless, frames, seconds, dt, levels, screenshot, eventsFile, dumpFile);
-
-  if (!headless) {
-    WindowRunOptions window;
-    window.frames = frames > 0 ? frames : (seconds > 0 ? static_cast<int64_t>(std::llround(seconds / dt)) : 0);
-    window.fixedDt = !screenshot.empty() ? dt : 0;
-    window.screenshot = screenshot;
-    const int status = RunWindowed(*session, window);
-    if (status != 0) return status;
-    return WriteOutputs(*session, eventsFile, dumpFile);
-  }
-
-  int64_t total = frames;
-  if (total == 0) {
-    const double s = seconds > 0 ? seconds : 60.0;
-    total = static_cast<int64_t>(std::llround(s / dt));
-  }
-  for (int64_t i = 0; i < total; ++i) session->Frame(static_cast<float>(dt));
-
-  return WriteOutputs(*session, eventsFile, dumpFile);
+  return Run(*session, o);
 }
 
 }  // namespace vorn

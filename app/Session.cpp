@@ -8,9 +8,9 @@ namespace vorn {
 
 std::optional<ScheduledInvoke> ParseInvoke(const std::string& text) {
   const auto colon = text.find(':');
-  const auto slash = text.find('/', colon == std::string::npos ? 0 : colon);
   const auto dot = text.rfind('.');
-  if (colon == std::string::npos || slash == std::string::npos || dot == std::string::npos || dot < slash ||
+  const auto slash = dot == std::string::npos ? std::string::npos : text.rfind('/', dot);
+  if (colon == std::string::npos || slash == std::string::npos || dot == std::string::npos || slash < colon ||
       colon == 0 || slash == colon + 1 || dot == slash + 1 || dot + 1 == text.size())
     return std::nullopt;
   ScheduledInvoke inv;
@@ -36,8 +36,11 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
   Random::Seed(options.seed);
   session->world_ = std::make_unique<World>(*project);
   World& world = *session->world_;
+  // Events are written out as they come or not kept at all, so a long run stays flat.
+  world.events().KeepRecords(false);
+  if (!options.eventsFile.empty() && !world.events().StreamTo(options.eventsFile, error)) return nullptr;
   world.SetStorage(MakeDirectoryStorage(options.dataDir));
-  world.SetAnalytics(MakeRecordingAnalytics(options.dataDir));
+  world.SetAnalytics(MakeRecordingAnalytics(world.events(), options.dataDir));
   session->invokes_ = options.invokes;
 
   for (const ScheduledInvoke& inv : options.invokes) {
@@ -66,7 +69,10 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
     if (name.empty() && !project->scenes.empty()) name = project->scenes.front().name;
     auto file = project->SceneFile(name);
     if (!file) {
-      error = "--level " + name + ": not a scene of the project (" + projectPath + ")";
+      error = "--level " + name + ": not a scene of the project (" + projectPath + "); its scenes are";
+      for (std::size_t i = 0; i < project->scenes.size(); ++i)
+        error += (i == 0 ? " \"" : ", \"") + project->scenes[i].name + "\"";
+      if (project->scenes.empty()) error += " none";
       return nullptr;
     }
     loaded = world.LoadSceneFile(*file);
@@ -88,15 +94,18 @@ void Session::RunInvokes(int64_t frame) {
       for (const auto& c : target->components())
         if (c->type().IsA(inv.className)) component = c.get();
     if (!component) {
-      invokeError_ = "--invoke at frame " + std::to_string(frame) + ": no " + inv.className + " on object \"" +
-                     inv.objectId + "\"";
-      Log::Error(invokeError_);
+      if (invokeError_.empty())
+        invokeError_ = "--invoke " + std::to_string(frame) + ":" + inv.objectId + "/" + inv.className + "." +
+                       inv.method + ": no " + inv.className + " on an object \"" + inv.objectId + "\" in scene \"" +
+                       world_->sceneName() + "\"";
       continue;
     }
     world_->events().Add("invoke", {{"object", inv.objectId}, {"class", inv.className}, {"method", inv.method}});
     component->type().FindMethod(inv.method)->invoke(*component, MethodArg{});
   }
 }
+
+bool Session::Finish(std::string& error) { return world_->events().CloseStream(error); }
 
 void Session::Frame(float dt, const std::function<void(InputState&)>& feedInput) {
   InputState& input = world_->input();

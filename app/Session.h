@@ -31,6 +31,8 @@ class Session {
     std::optional<std::string> level;  ///< a scene name from the project
     std::optional<std::string> inputFile;
     std::vector<ScheduledInvoke> invokes;
+    /// Where the run's events go as JSON lines while it runs; empty: nowhere, and none are kept.
+    std::string eventsFile;
   };
 
   /// Loads the project and the first scene; on bad data returns nothing and sets error.
@@ -40,9 +42,14 @@ class Session {
   /// script's; it is called between the input frame's start and end.
   void Frame(float dt, const std::function<void(InputState&)>& feedInput = {});
 
+  /// Ends the run's outputs (the events file); false with "FILE: cannot write: reason" when
+  /// any of it could not be written.
+  bool Finish(std::string& error);
+
   World& world() { return *world_; }
   int64_t frame() const { return world_->time().frameCount; }
-  /// Last error of an --invoke that could not be made (empty when all went well).
+  /// Error of an --invoke whose target was not there at its frame (empty when all went well);
+  /// the run should stop with it.
   const std::string& invokeError() const { return invokeError_; }
 
  private:
@@ -53,7 +60,8 @@ class Session {
   std::string invokeError_;
 };
 
-/// Parses "FRAME:ID/Class.Method".
+/// Parses "FRAME:ID/Class.Method". The class follows the last '/' before the method, so ids
+/// of objects inside prefab instances ("winScreen/next") keep their own '/'.
 std::optional<ScheduledInvoke> ParseInvoke(const std::string& text);
 
 }  // namespace vorn

@@ -1,7 +1,6 @@
 #include "combat/DestructableBox.h"
 
-#include <cstdio>
-
+#include "engine/core/NumberFormat.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
 
@@ -20,11 +19,7 @@ void DestructableBox::Reflect(vorn::TypeBuilder<DestructableBox>& type) {
   type.Method("ReceiveDamage", &DestructableBox::ReceiveDamage);
 }
 
-void DestructableBox::FormatHealth(float value, std::string& out) {
-  char buffer[32];
-  const int n = std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-  out.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
-}
+void DestructableBox::FormatHealth(float value, std::string& out) { vorn::FormatGeneral(value, 7, out); }
 
 void DestructableBox::ShowHealth(float value) {
   if (vorn::UIText* text = healthDisplay.Get()) FormatHealth(value, text->text);

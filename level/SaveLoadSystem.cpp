@@ -60,7 +60,13 @@ void SyncDirectoryOf(const std::string& path) {
 // the save. On failure the temporary file is removed and `reason` says why.
 bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason) {
     const std::string temp = path + std::string(SaveLoadSystem::kTempSuffix);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temp file left by an interrupted save is stale; whatever else sits there (a link, a
+    // FIFO) must not be written through, so the new one is made afresh and never followed.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        reason = Reason("cannot remove the stale", temp, errno);
+        return false;
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         reason = Reason("cannot create", temp, errno);
         return false;
@@ -90,7 +96,8 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::s
 enum class ReadStatus { Ok, Missing, Failed };
 
 ReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would hold the open until some writer came along.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         reason = std::strerror(errno);
@@ -102,6 +109,7 @@ ReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::s
         ::close(fd);
         return ReadStatus::Failed;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (static_cast<uint64_t>(info.st_size) > kMaxSaveFileBytes) {
         reason = "it is " + std::to_string(info.st_size) + " bytes, more than a save file can be";
         ::close(fd);

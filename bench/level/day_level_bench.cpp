@@ -20,7 +20,7 @@ void BM_DayOneFrame(benchmark::State& state) {
   }
   vorn::Random::Seed(1);
   vorn::World world(*project);
-  world.SetAndroidBridge(vorn::MakeRecordingAndroidBridge());
+  world.SetAndroidBridge(vorn::MakeRecordingAndroidBridge(world.events()));
   const auto loaded = world.LoadSceneFile(*project->SceneFile("Day 1"));
   if (!loaded.ok()) {
     state.SkipWithError(loaded.error.c_str());

@@ -1,21 +1,54 @@
 #include "engine/core/EventLog.h"
 
-#include "engine/scene/World.h"
+#include <cerrno>
+#include <cstring>
 
 namespace vorn {
 
+namespace {
+std::string CannotWrite(const std::string& path, int error) { return path + ": cannot write: " + std::strerror(error); }
+}  // namespace
+
 void EventLog::Add(std::string_view kind, nlohmann::json fields) {
+  if (!keep_ && !stream_) return;
   nlohmann::json record = nlohmann::json::object();
-  if (World* world = World::CurrentOrNull()) {
-    record["frame"] = world->time().frameCount;
-    record["time"] = world->time().time;
-  } else {
-    record["frame"] = 0;
-    record["time"] = 0.0;
-  }
+  record["frame"] = frame_ ? *frame_ : 0;
+  record["time"] = time_ ? *time_ : 0.0;
   record["kind"] = kind;
   for (auto& [key, value] : fields.items()) record[key] = std::move(value);
-  records_.push_back(std::move(record));
+  if (stream_) Write(record);
+  if (keep_) records_.push_back(std::move(record));
+}
+
+bool EventLog::StreamTo(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = CannotWrite(path, errno);
+    return false;
+  }
+  stream_.reset(file);
+  streamPath_ = path;
+  streamErrno_ = 0;
+  return true;
+}
+
+void EventLog::Write(const nlohmann::json& record) {
+  if (streamErrno_ != 0) return;
+  const std::string line = ToJsonLine(record);
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), stream_.get()) != line.size() || std::fputc('\n', stream_.get()) == EOF)
+    streamErrno_ = errno != 0 ? errno : EIO;
+}
+
+bool EventLog::CloseStream(std::string& error) {
+  if (!stream_) return true;
+  errno = 0;
+  if (std::fflush(stream_.get()) != 0 && streamErrno_ == 0) streamErrno_ = errno != 0 ? errno : EIO;
+  errno = 0;
+  if (std::fclose(stream_.release()) != 0 && streamErrno_ == 0) streamErrno_ = errno != 0 ? errno : EIO;
+  if (streamErrno_ == 0) return true;
+  error = CannotWrite(streamPath_, streamErrno_);
+  return false;
 }
 
 std::vector<nlohmann::json> EventLog::OfKind(std::string_view kind) const {
@@ -33,10 +66,14 @@ bool EventLog::HasLog(std::string_view message, std::string_view level) const {
   return false;
 }
 
+std::string EventLog::ToJsonLine(const nlohmann::json& record) {
+  return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string EventLog::ToJsonLines() const {
   std::string out;
   for (const auto& r : records_) {
-    out += r.dump();
+    out += ToJsonLine(r);
     out += '\n';
   }
   return out;

@@ -6,14 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/World.h"
+#include "engine/core/EventLog.h"
 
 namespace vorn {
 namespace {
-
-void Record(std::string_view kind, nlohmann::json fields) {
-  if (World* world = World::CurrentOrNull()) world->events().Add(kind, std::move(fields));
-}
 
 nlohmann::json Label(std::optional<std::string_view> label) {
   return label ? nlohmann::json(std::string(*label)) : nlohmann::json(nullptr);
@@ -21,7 +17,7 @@ nlohmann::json Label(std::optional<std::string_view> label) {
 
 class RecordingAnalytics final : public AnalyticsService {
  public:
-  explicit RecordingAnalytics(std::string storageDir) : storageDir_(std::move(storageDir)) {}
+  RecordingAnalytics(EventLog& events, std::string storageDir) : events_(events), storageDir_(std::move(storageDir)) {}
 
   void GameStarted(std::optional<std::string_view> levelLabel) override {
     Report({{"call", "GameStarted"}, {"label", Label(levelLabel)}});
@@ -32,14 +28,15 @@ class RecordingAnalytics final : public AnalyticsService {
 
  private:
   void Report(nlohmann::json fields) {
-    Record("analytics", fields);
+    events_.Add("analytics", fields);
     if (storageDir_.empty()) return;
     // A player's sessions can be read back from this file; losing a line is harmless.
     std::error_code ec;
     std::filesystem::create_directories(storageDir_, ec);
     std::ofstream out(std::filesystem::path(storageDir_) / "analytics.jsonl", std::ios::app);
-    if (out) out << fields.dump() << '\n';
+    if (out) out << EventLog::ToJsonLine(fields) << '\n';
   }
+  EventLog& events_;
   std::string storageDir_;
 };
 
@@ -63,29 +60,31 @@ nlohmann::json ArgsJson(const std::vector<AndroidArg>& args) {
 
 class RecordingAndroidBridge final : public AndroidBridge {
  public:
+  explicit RecordingAndroidBridge(EventLog& events) : events_(events) {}
   AndroidObject FindClass(std::string_view className) override {
     AndroidObject h{next_++};
-    Record("android", {{"call", "FindClass"}, {"class", std::string(className)}, {"result", h.handle}});
+    events_.Add("android", {{"call", "FindClass"}, {"class", std::string(className)}, {"result", h.handle}});
     return h;
   }
   AndroidObject GetStaticObjectField(AndroidObject cls, std::string_view field) override {
     AndroidObject h{next_++};
-    Record("android", {{"call", "GetStatic"}, {"target", cls.handle}, {"field", std::string(field)}, {"result", h.handle}});
+    events_.Add("android", {{"call", "GetStatic"}, {"target", cls.handle}, {"field", std::string(field)}, {"result", h.handle}});
     return h;
   }
   AndroidObject CallObject(AndroidObject target, std::string_view method,
                            const std::vector<AndroidArg>& args) override {
     AndroidObject h{next_++};
-    Record("android", {{"call", "CallObject"}, {"target", target.handle}, {"method", std::string(method)},
+    events_.Add("android", {{"call", "CallObject"}, {"target", target.handle}, {"method", std::string(method)},
                        {"args", ArgsJson(args)}, {"result", h.handle}});
     return h;
   }
   void Call(AndroidObject target, std::string_view method, const std::vector<AndroidArg>& args) override {
-    Record("android", {{"call", "Call"}, {"target", target.handle}, {"method", std::string(method)},
+    events_.Add("android", {{"call", "Call"}, {"target", target.handle}, {"method", std::string(method)},
                        {"args", ArgsJson(args)}});
   }
 
  private:
+  EventLog& events_;
   int64_t next_ = 1;
 };
 
@@ -106,10 +105,12 @@ class DirectoryStorage final : public StorageService {
 
 }  // namespace
 
-std::unique_ptr<AnalyticsService> MakeRecordingAnalytics(std::string storageDir) {
-  return std::make_unique<RecordingAnalytics>(std::move(storageDir));
+std::unique_ptr<AnalyticsService> MakeRecordingAnalytics(EventLog& events, std::string storageDir) {
+  return std::make_unique<RecordingAnalytics>(events, std::move(storageDir));
 }
-std::unique_ptr<AndroidBridge> MakeRecordingAndroidBridge() { return std::make_unique<RecordingAndroidBridge>(); }
+std::unique_ptr<AndroidBridge> MakeRecordingAndroidBridge(EventLog& events) {
+  return std::make_unique<RecordingAndroidBridge>(events);
+}
 std::unique_ptr<StorageService> MakeDirectoryStorage(std::string directory) {
   return std::make_unique<DirectoryStorage>(std::move(directory));
 }

@@ -49,10 +49,12 @@ class StorageService {
   virtual std::string PersistentDataPath() const = 0;
 };
 
-/// The back ends of the desktop and headless runs: they record every request in the
-/// current world's event log (kinds "analytics" and "android").
-std::unique_ptr<AnalyticsService> MakeRecordingAnalytics(std::string storageDir);
-std::unique_ptr<AndroidBridge> MakeRecordingAndroidBridge();
+class EventLog;
+
+/// The back ends of the desktop and headless runs: they record every request in `events`
+/// (kinds "analytics" and "android"), which must outlive them.
+std::unique_ptr<AnalyticsService> MakeRecordingAnalytics(EventLog& events, std::string storageDir);
+std::unique_ptr<AndroidBridge> MakeRecordingAndroidBridge(EventLog& events);
 std::unique_ptr<StorageService> MakeDirectoryStorage(std::string directory);
 /// $XDG_DATA_HOME/vorn-runner, else $HOME/.local/share/vorn-runner, else ./vorn-data.
 std::string DefaultDataDirectory();

@@ -15,8 +15,9 @@ struct MinMaxFloat {
   MinMaxFloat() = default;
   MinMaxFloat(float constant) : min(constant), max(constant) {}
   MinMaxFloat(float lo, float hi) : min(lo), max(hi), twoConstants(true) {}
-  /// The upper constant (the constant itself when there is one).
-  float constantMax() const { return max; }
+  /// The upper constant: the constant itself when there is one, else the larger of the two,
+  /// whichever order the scene data wrote them in.
+  float constantMax() const { return twoConstants && min > max ? min : max; }
   float Evaluate(float t01) const { return twoConstants ? min + (max - min) * t01 : max; }
 };
 

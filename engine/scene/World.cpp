@@ -26,8 +26,11 @@ World::World(ProjectSettings project) : project_(std::move(project)) {
   gCurrent = this;
   time_.fixedDeltaTime = project_.fixedDeltaTime;
   input_.SetScreenSize(project_.screenSize);
-  analytics_ = MakeRecordingAnalytics("");
-  android_ = MakeRecordingAndroidBridge();
+  // The newest world's record takes the log lines and the service reports.
+  events_.SetClock(&time_.frameCount, &time_.time);
+  Log::SetEventLog(&events_);
+  analytics_ = MakeRecordingAnalytics(events_, "");
+  android_ = MakeRecordingAndroidBridge(events_);
   storage_ = MakeDirectoryStorage(DefaultDataDirectory());
   slots_.reserve(1024);
   components_.reserve(4096);
@@ -50,6 +53,7 @@ World::~World() {
   physics_.reset();
   std::erase(LiveWorlds(), this);
   gCurrent = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+  Log::SetEventLog(gCurrent ? &gCurrent->events_ : nullptr);
 }
 
 World& World::Current() {

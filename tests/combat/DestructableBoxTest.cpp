@@ -89,7 +89,8 @@ TEST_F(DestructableBoxTest, GeneralNumberFormat) {
     float value;
     const char* text;
   } cases[] = {{100, "100"}, {62.5f, "62.5"}, {0.1f, "0.1"}, {100.0f / 3, "33.33333"}, {1234567, "1234567"},
-               {-20, "-20"}, {0, "0"}};
+               {-20, "-20"}, {0, "0"}, {12345678, "1.234568E+07"}, {0.00001f, "1E-05"}, {0.0001f, "0.0001"},
+               {1e20f, "1E+20"}, {-2.5e-9f, "-2.5E-09"}};
   std::string out;
   for (const Case& c : cases) {
     DestructableBox::FormatHealth(c.value, out);

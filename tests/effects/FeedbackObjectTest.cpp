@@ -10,7 +10,8 @@ namespace {
 using VornRunner::FeedbackObject;
 using VornRunner::VornFeedback;
 
-// Three inactive templates with longest lifetimes of 0.5 s, 1 s (a range up to 1) and 1.5 s.
+// Three inactive templates with longest lifetimes of 0.5 s, 1 s (a range up to 1) and 1.5 s,
+// and one, not spawned, whose range is written high-first.
 constexpr const char* kScene = R"({"objects": [
   {"id": "shaker", "name": "Shaker", "components": [{"type": "CameraShake", "ShakeDuration": 2}]},
   {"id": "t1", "name": "T1", "active": false, "components": [
@@ -24,6 +25,9 @@ constexpr const char* kScene = R"({"objects": [
      "particleSystems": [{"ref": "t3a", "component": "ParticleSystem"}, {"ref": "t3b", "component": "ParticleSystem"}]}],
    "children": [{"id": "t3a", "name": "A", "components": [{"type": "ParticleSystem", "startLifetime": 0.25}]},
                 {"id": "t3b", "name": "B", "components": [{"type": "ParticleSystem", "startLifetime": 1.5}]}]},
+  {"id": "t4", "name": "T4", "active": false, "components": [
+    {"type": "VornFeedback", "particleSystems": [{"ref": "t4", "component": "ParticleSystem"}]},
+    {"type": "ParticleSystem", "startLifetime": [2, 0.5]}]},
   {"id": "spawner", "name": "Spawner", "position": [4, 0, 7], "components": [
     {"type": "FeedbackObject", "feedback": [{"ref": "t1"}, {"ref": "t2"}, {"ref": "t3"}]}]}
 ]})";
@@ -45,7 +49,7 @@ TEST_F(FeedbackObjectTest, LongestLifetimeOfABundle) {
   struct Case {
     const char* id;
     float expected;
-  } cases[] = {{"t1", 0.5f}, {"t2", 1.0f}, {"t3", 1.5f}};
+  } cases[] = {{"t1", 0.5f}, {"t2", 1.0f}, {"t3", 1.5f}, {"t4", 2.0f}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(FeedbackObject::FindMaximumLifeTime(*world.FindByFileId(c.id)->GetComponent<VornFeedback>()),
                     c.expected)

@@ -1,6 +1,7 @@
 #include "level/SaveLoadSystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -232,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "offset 0"},
         DamageCase{"DirectoryInItsPlace", [](const fs::path& p) { fs::create_directories(p); }, "directory"},
+        DamageCase{"FifoInItsPlace", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+                   "not a regular file"},
         DamageCase{"FarTooLarge",
                    [](const fs::path& p) {
                        WriteBytes(p, Good());
@@ -293,6 +296,57 @@ INSTANTIATE_TEST_SUITE_P(
                            return data;
                        },
                        "cannot rename"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OddTempCase {
+    const char* name;
+    // Puts something other than a stale regular file at the save path or its temp path.
+    void (*make)(const fs::path& save, const fs::path& temp, const fs::path& elsewhere);
+};
+
+class OddTempTest : public SaveLoadSystemTest, public ::testing::WithParamInterface<OddTempCase> {};
+
+// The save is made whole as a new regular file and renamed into place; nothing it finds at
+// the temp path is written through or left behind, and it never waits on a FIFO.
+TEST_P(OddTempTest, SaveIsARegularFileAndNothingElseIsWritten) {
+    const fs::path save = SavePath(), temp = TempPath(), elsewhere = dir.path() / "elsewhere";
+    WriteBytes(elsewhere, {0x2A});
+    GetParam().make(save, temp, elsewhere);
+
+    Manager("Day 2", 5).SaveGame();
+
+    EXPECT_TRUE(ErrorLines(world).empty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(save)));
+    EXPECT_EQ(ReadBytes(save), EncodeSaveFile({"Day 2", 5}));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+    EXPECT_EQ(ReadBytes(elsewhere), Bytes{0x2A});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddTempTest,
+    ::testing::Values(
+        OddTempCase{"SymlinkAtTheTemp",
+                    [](const fs::path&, const fs::path& temp, const fs::path& elsewhere) {
+                        fs::create_symlink(elsewhere, temp);
+                    }},
+        OddTempCase{"DanglingSymlinkAtTheTemp",
+                    [](const fs::path&, const fs::path& temp, const fs::path& elsewhere) {
+                        fs::create_symlink(elsewhere.string() + ".new", temp);
+                    }},
+        OddTempCase{"FifoAtTheTemp",
+                    [](const fs::path&, const fs::path& temp, const fs::path&) {
+                        ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0);
+                    }},
+        OddTempCase{"StaleTemp",
+                    [](const fs::path&, const fs::path& temp, const fs::path&) { WriteBytes(temp, {1, 2, 3}); }},
+        OddTempCase{"FifoAtTheSave",
+                    [](const fs::path& save, const fs::path&, const fs::path&) {
+                        ASSERT_EQ(::mkfifo(save.c_str(), 0644), 0);
+                    }},
+        OddTempCase{"SymlinkAtTheSave",
+                    [](const fs::path& save, const fs::path&, const fs::path& elsewhere) {
+                        fs::create_symlink(elsewhere, save);
+                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

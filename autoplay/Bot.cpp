@@ -1,4 +1,4 @@
-#include "app/Bot.h"
+#include "autoplay/Bot.h"
 
 #include <algorithm>
 #include <cmath>
