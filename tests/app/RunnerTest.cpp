@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,6 +79,61 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRun{"--invoke 5-Start --frames 1", "expected FRAME:ID/Class.Method"},
                       BadRun{"--invoke 5:x/Nope.Go --frames 1", "unknown class Nope"},
                       BadRun{"--scene " VORN_CONTENT_DIR "/scenes/engine-demo.json --input {dir}/bad-input.json --frames 1",
-                             "bad-input.json: /frames/0/touches/0/phase"}));
+                             "bad-input.json: /frames/0/touches/0/phase"},
+                      BadRun{"--dt nan --frames 1", "--dt"},
+                      BadRun{"--dt inf --frames 1", "--dt"},
+                      BadRun{"--seconds nan", "--seconds"},
+                      BadRun{"--seconds 1e300", "--seconds"},
+                      BadRun{"--seed 18446744073709551616 --frames 1", "--seed"},
+                      BadRun{"--seed -1 --frames 1", "--seed"},
+                      BadRun{"--seed 1e23 --frames 1", "--seed"},
+                      BadRun{"--frames 1e3", "--frames"},
+                      BadRun{"--levels 2 --frames 1", "--levels requires --bot"},
+                      BadRun{"--level \"Day 9\" --frames 1", "its scenes are \"Start\", \"Day 1\""},
+                      BadRun{"--level \"Day 1\" --frames 3 --invoke 2:nothing/UIButton.Click", "--invoke 2:nothing/UIButton.Click"},
+                      BadRun{"--level \"Day 1\" --frames 3 --dump /dev/full", "/dev/full: cannot write: No space left on device"},
+                      BadRun{"--level \"Day 1\" --frames 3 --events /dev/full", "/dev/full: cannot write: No space left on device"},
+                      BadRun{"--level \"Day 1\" --frames 3 --events {dir}/no/such/dir/e.jsonl",
+                             "e.jsonl: cannot write: No such file or directory"}));
+
+// Bytes that are not UTF-8 reach the outputs through a scene file's name (the scene's name
+// when the file gives none) and the data directory (the log line of a missing save); they are
+// written as U+FFFD and every line stays JSON.
+TEST_F(RunnerTest, StringsThatAreNotUtf8AreWrittenWithReplacementCharacters) {
+  const std::string replaced = "\xef\xbf\xbd";
+  const auto sawEvent = [&](const char* kind, const char* field, const std::string& part) {
+    std::istringstream lines(ReadAll(dir / "e.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      const auto record = nlohmann::json::parse(line);
+      if (record["kind"] == kind && record[field].get<std::string>().find(part) != std::string::npos) return true;
+    }
+    return false;
+  };
+  const std::string scene = (dir / "scene-\xff.json").string();
+  std::ofstream(scene) << R"({"objects": [{"id": "a"}]})";
+  ASSERT_EQ(Run("--scene '" + scene + "' --frames 3 --events " + (dir / "e.jsonl").string() + " --dump " +
+                (dir / "d.json").string()),
+            0)
+      << Err();
+  EXPECT_TRUE(sawEvent("scene", "name", "scene-" + replaced)) << ReadAll(dir / "e.jsonl");
+  EXPECT_EQ(nlohmann::json::parse(ReadAll(dir / "d.json"))["scene"], "scene-" + replaced);
+
+  const std::string cmd = std::string(VORN_RUNNER_EXE) + " --headless --level Start --frames 3 --data-dir '" +
+                          (dir / "data-\xfe").string() + "' --events " + (dir / "e.jsonl").string() + " 2> " +
+                          (dir / "err.txt").string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Err();
+  EXPECT_TRUE(sawEvent("log", "message", "data-" + replaced)) << ReadAll(dir / "e.jsonl");
+}
+
+// A control inside a prefab instance has an id with a '/' of its own.
+TEST_F(RunnerTest, InvokeReachesAControlInsideAPrefabInstance) {
+  ASSERT_EQ(Run("--level \"Day 1\" --frames 6 --invoke 5:winScreen/next/UIButton.Click --events " +
+                (dir / "e.jsonl").string()),
+            0)
+      << Err();
+  const std::string events = ReadAll(dir / "e.jsonl");
+  EXPECT_NE(events.find(R"("kind":"click","object":"winScreen/next")"), std::string::npos) << events;
+  EXPECT_NE(events.find(R"("kind":"scene","name":"Day 2")"), std::string::npos) << events;
+}
 
 }  // namespace
