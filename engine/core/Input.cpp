@@ -1,8 +1,7 @@
 #include "engine/core/Input.h"
 
 #include <algorithm>
-
-#include "engine/scene/World.h"
+#include <cassert>
 
 namespace vorn {
 
@@ -114,8 +113,13 @@ bool InputState::ButtonUp(std::string_view name) const {
 
 namespace Input {
 namespace {
-const InputState& State() { return World::Current().input(); }
+const InputState* gSource = nullptr;
+const InputState& State() {
+  assert(gSource && "no world is current");
+  return *gSource;
+}
 }  // namespace
+void SetSource(const InputState* state) { gSource = state; }
 std::span<const Touch> Touches() { return State().Touches(); }
 int TouchCount() { return static_cast<int>(State().Touches().size()); }
 bool MultiTouchEnabled() { return State().MultiTouchEnabled(); }

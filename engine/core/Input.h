@@ -91,6 +91,8 @@ class InputState {
 
 /// Game-side access to the current world's input.
 namespace Input {
+/// The input the functions below read; the world that becomes current installs its own.
+void SetSource(const InputState* state);
 std::span<const Touch> Touches();
 int TouchCount();
 bool MultiTouchEnabled();

@@ -26,9 +26,11 @@ World::World(ProjectSettings project) : project_(std::move(project)) {
   gCurrent = this;
   time_.fixedDeltaTime = project_.fixedDeltaTime;
   input_.SetScreenSize(project_.screenSize);
-  // The newest world's record takes the log lines and the service reports.
+  // The newest world's record takes the log lines and the service reports; the input facade
+  // reads its input.
   events_.SetClock(&time_.frameCount, &time_.time);
   Log::SetEventLog(&events_);
+  Input::SetSource(&input_);
   analytics_ = MakeRecordingAnalytics(events_, "");
   android_ = MakeRecordingAndroidBridge(events_);
   storage_ = MakeDirectoryStorage(DefaultDataDirectory());
@@ -54,6 +56,7 @@ World::~World() {
   std::erase(LiveWorlds(), this);
   gCurrent = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
   Log::SetEventLog(gCurrent ? &gCurrent->events_ : nullptr);
+  Input::SetSource(gCurrent ? &gCurrent->input_ : nullptr);
 }
 
 World& World::Current() {
