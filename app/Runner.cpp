@@ -39,12 +39,16 @@ bool WriteFile(const std::string& path, const std::string& text, std::string& er
   return ok;
 }
 
-// The end of every run: the events stream is closed and the dump written; a failed write
-// turns a finished run into exit status 2.
+// The end of every run: the events stream is closed and the dump written. An --invoke that
+// found no target or a failed write turns the run into exit status 2.
 int FinishRun(Session& session, const RunOptions& o, int status) {
   std::string error;
   if (!session.Finish(error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (!session.invokeError().empty()) {
+    std::fprintf(stderr, "%s\n", session.invokeError().c_str());
     return 2;
   }
   if (status != 0) return status;
@@ -85,20 +89,13 @@ int64_t HeadlessFrames(const RunOptions& o) {
 }
 
 // A run stops early when an --invoke found no target or the events file cannot be written.
-bool Failed(Session& session) {
-  if (!session.invokeError().empty()) {
-    std::fprintf(stderr, "%s\n", session.invokeError().c_str());
-    return true;
-  }
-  return session.world().events().streamFailed();
-}
+bool MustStop(Session& session) { return !session.invokeError().empty() || session.world().events().streamFailed(); }
 
 int Run(Session& session, const RunOptions& o) {
   World& world = session.world();
   std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.levels) : nullptr;
   std::function<void(InputState&)> feed;
   if (bot) feed = [&](InputState& input) { bot->Feed(world, input); };
-  bool failed = false;
 
   if (!o.headless) {
     WindowRunOptions window;
@@ -111,25 +108,24 @@ int Run(Session& session, const RunOptions& o) {
       const auto now = std::chrono::steady_clock::now();
       const double cost = std::chrono::duration<double>(now - last).count();
       last = now;
-      failed = Failed(session);
-      return !failed && (!bot || bot->AfterFrame(world, cost));
+      return !MustStop(session) && (!bot || bot->AfterFrame(world, cost));
     };
     const int status = RunWindowed(session, window);
     if (bot) bot->Finish(world);
-    return FinishRun(session, o, failed ? 2 : status);
+    return FinishRun(session, o, status);
   }
 
   const int64_t total = HeadlessFrames(o);
   for (int64_t i = 0; i < total; ++i) {
     const auto start = std::chrono::steady_clock::now();
     session.Frame(static_cast<float>(o.dt), feed);
-    if ((failed = Failed(session))) break;
+    if (MustStop(session)) break;
     if (!bot) continue;
     const double cost = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!bot->AfterFrame(world, cost)) break;
   }
   if (bot) bot->Finish(world);
-  return FinishRun(session, o, failed ? 2 : 0);
+  return FinishRun(session, o, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The autoplayer plays level after level from the starting scene, as `--bot --levels N`
 // does, with and without an events file. One iteration is one decided level; the counters
-// show the resident memory after the first level and after the last, and the event records
+// show the resident memory after the first round of the three days (when the pools and
+// buffers have grown to their working size) and after the last level, and the event records
 // still held in memory, which stay at 0 however many levels are played.
 #include <benchmark/benchmark.h>
 
@@ -42,7 +43,7 @@ void BM_BotLevels(benchmark::State& state) {
   vorn::World& world = session->world();
   vorn::Bot bot(1'000'000, nullptr);
   const auto feed = [&](vorn::InputState& input) { bot.Feed(world, input); };
-  double afterFirst = 0;
+  double afterRound = 0;
   int64_t levels = 0, frames = 0;
   for (auto _ : state) {
     const int decided = bot.decidedLevels();
@@ -56,9 +57,9 @@ void BM_BotLevels(benchmark::State& state) {
       bot.AfterFrame(world, 0);
       ++frames;
     }
-    if (++levels == 1) afterFirst = ResidentMegabytes();
+    if (++levels == 3) afterRound = ResidentMegabytes();
   }
-  state.counters["rss_after_first_MB"] = afterFirst;
+  state.counters["rss_after_3_levels_MB"] = afterRound;
   state.counters["rss_after_last_MB"] = ResidentMegabytes();
   state.counters["event_records"] = static_cast<double>(world.events().Records().size());
   state.counters["frames_per_level"] = static_cast<double>(frames) / static_cast<double>(levels);

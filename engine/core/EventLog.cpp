@@ -10,7 +10,7 @@ std::string CannotWrite(const std::string& path, int error) { return path + ": c
 }  // namespace
 
 void EventLog::Add(std::string_view kind, nlohmann::json fields) {
-  if (!keep_ && !stream_) return;
+  if (!wanted()) return;
   nlohmann::json record = nlohmann::json::object();
   record["frame"] = frame_ ? *frame_ : 0;
   record["time"] = time_ ? *time_ : 0.0;

@@ -35,6 +35,8 @@ class EventLog {
   /// Ends the stream: flushes and closes the file. False with "PATH: cannot write: reason"
   /// when any write to it failed. Without a stream it does nothing.
   bool CloseStream(std::string& error);
+  /// Whether a record added now goes anywhere; callers may skip building one when not.
+  bool wanted() const { return keep_ || stream_ != nullptr; }
   /// Whether a write to the stream has failed (the run can stop early).
   bool streamFailed() const { return streamErrno_ != 0; }
 

@@ -16,7 +16,7 @@ std::function<void(LogLevel, std::string_view)>& Sink() {
 }  // namespace
 
 void Write(LogLevel level, std::string_view message) {
-  if (gEvents) {
+  if (gEvents && gEvents->wanted()) {
     gEvents->Add("log", {{"level", level == LogLevel::Info ? "info" : "error"}, {"message", std::string(message)}});
   }
   if (level == LogLevel::Error) {

@@ -63,24 +63,29 @@ class RecordingAndroidBridge final : public AndroidBridge {
   explicit RecordingAndroidBridge(EventLog& events) : events_(events) {}
   AndroidObject FindClass(std::string_view className) override {
     AndroidObject h{next_++};
+    if (!events_.wanted()) return h;
     events_.Add("android", {{"call", "FindClass"}, {"class", std::string(className)}, {"result", h.handle}});
     return h;
   }
   AndroidObject GetStaticObjectField(AndroidObject cls, std::string_view field) override {
     AndroidObject h{next_++};
-    events_.Add("android", {{"call", "GetStatic"}, {"target", cls.handle}, {"field", std::string(field)}, {"result", h.handle}});
+    if (!events_.wanted()) return h;
+    events_.Add("android",
+                {{"call", "GetStatic"}, {"target", cls.handle}, {"field", std::string(field)}, {"result", h.handle}});
     return h;
   }
   AndroidObject CallObject(AndroidObject target, std::string_view method,
                            const std::vector<AndroidArg>& args) override {
     AndroidObject h{next_++};
+    if (!events_.wanted()) return h;
     events_.Add("android", {{"call", "CallObject"}, {"target", target.handle}, {"method", std::string(method)},
-                       {"args", ArgsJson(args)}, {"result", h.handle}});
+                            {"args", ArgsJson(args)}, {"result", h.handle}});
     return h;
   }
   void Call(AndroidObject target, std::string_view method, const std::vector<AndroidArg>& args) override {
+    if (!events_.wanted()) return;
     events_.Add("android", {{"call", "Call"}, {"target", target.handle}, {"method", std::string(method)},
-                       {"args", ArgsJson(args)}});
+                            {"args", ArgsJson(args)}});
   }
 
  private:
