@@ -1,6 +1,5 @@
 #include "app/Session.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/ComponentRegistry.h"
 
