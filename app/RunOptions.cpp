@@ -62,8 +62,8 @@ std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv) {
   auto* scene = app.add_option("--scene", o.scene, "Scene file to play")->check(CLI::ExistingFile);
   level->excludes(scene);
   auto* frames = app.add_option("--frames", o.frames, "Frames to run")->check(WholeIn(1, kMaxRunFrames));
-  auto* seconds = app.add_option("--seconds", o.seconds, "Seconds of frame time to run")
-                      ->check(FiniteIn(0, 1e8, false));
+  auto* seconds =
+      app.add_option("--seconds", o.seconds, "Seconds of frame time to run")->check(FiniteIn(0, 1e8, false));
   frames->excludes(seconds);
   app.add_option("--dt", o.dt, "Frame time in seconds for headless runs")->check(FiniteIn(0.0001, 1.0));
   app.add_option("--seed", o.seed, "Seed of the game's random generator")
