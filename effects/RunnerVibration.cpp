@@ -12,7 +12,7 @@ vorn::AndroidBridge* RunnerVibration::Bridge() {
   // bridge (tests), whose handles mean nothing to the old one, so the look-up runs again.
   if (setUpBridge != &bridge) {
     setUpBridge = &bridge;
-    activityHolderClass = bridge.FindClass(vorn::AndroidBridge::kActivityHolderClass);
+    activityHolderClass = bridge.FindClass(kActivityHolderClassName);
     currentActivity = bridge.GetStaticObjectField(activityHolderClass, "currentActivity");
     vibrator = bridge.CallObject(currentActivity, "getSystemService", {std::string("vibrator")});
   }

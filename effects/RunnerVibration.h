@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Services.h"
@@ -12,6 +13,9 @@ namespace VornRunner {
 class RunnerVibration {
  public:
   RunnerVibration() = delete;
+
+  /// Our activity-holding class on the Android side (android/smali sets its "currentActivity").
+  static constexpr std::string_view kActivityHolderClassName = "com.vornstudio.runner.GameActivity";
 
   /// Our activity-holding class on the Android side.
   static inline vorn::AndroidObject activityHolderClass;

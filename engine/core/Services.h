@@ -37,8 +37,6 @@ class AndroidBridge {
   /// Calls an instance method without a result.
   virtual void Call(AndroidObject target, std::string_view method,
                     const std::vector<AndroidArg>& args) = 0;
-  /// Our own activity-holding class on the Android side.
-  static constexpr std::string_view kActivityHolderClass = "com.vornstudio.runner.GameActivity";
 };
 
 /// The app's private storage directory.

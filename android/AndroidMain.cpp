@@ -1,0 +1,357 @@
+// The NativeActivity front end. The system calls the activity's callbacks on its UI thread;
+// the game runs on a thread of its own with a looper, which the callbacks wake and, when they
+// hand over or take back the window or the input queue, wait for.
+#include <EGL/egl.h>
+#include <android/asset_manager.h>
+#include <android/input.h>
+#include <android/log.h>
+#include <android/looper.h>
+#include <android/native_activity.h>
+#include <android/native_window.h>
+#include <jni.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "android/AssetContent.h"
+#include "android/JniAndroidBridge.h"
+#include "android/LogAnalytics.h"
+#include "android/TouchTracker.h"
+#include "app/Session.h"
+#include "engine/window/DrawList.h"
+#include "engine/window/FontAtlas.h"
+#include "engine/window/GlRenderer.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kWakeIdent = 1;
+constexpr int kInputIdent = 2;
+constexpr const char* kTag = "VornRunner";
+
+/// An EGL window surface with a GL ES 3 context on it.
+class EglSurface {
+ public:
+  EglSurface() = default;
+  EglSurface(const EglSurface&) = delete;
+  EglSurface& operator=(const EglSurface&) = delete;
+  ~EglSurface() { Close(); }
+
+  bool Open(ANativeWindow* window) {
+    display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return Fail("eglInitialize");
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
+                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24,
+                                    EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count < 1) return Fail("eglChooseConfig");
+    EGLint format = 0;
+    eglGetConfigAttrib(display_, config, EGL_NATIVE_VISUAL_ID, &format);
+    ANativeWindow_setBuffersGeometry(window, 0, 0, format);
+    surface_ = eglCreateWindowSurface(display_, config, window, nullptr);
+    if (surface_ == EGL_NO_SURFACE) return Fail("eglCreateWindowSurface");
+    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttribs);
+    if (context_ == EGL_NO_CONTEXT) return Fail("eglCreateContext (GL ES 3)");
+    if (!eglMakeCurrent(display_, surface_, surface_, context_)) return Fail("eglMakeCurrent");
+    return true;
+  }
+
+  void Close() {
+    if (display_ == EGL_NO_DISPLAY) return;
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
+    eglTerminate(display_);
+    display_ = EGL_NO_DISPLAY;
+    surface_ = EGL_NO_SURFACE;
+    context_ = EGL_NO_CONTEXT;
+  }
+
+  /// The surface's size in pixels.
+  Vec2 Size() const {
+    EGLint w = 0, h = 0;
+    eglQuerySurface(display_, surface_, EGL_WIDTH, &w);
+    eglQuerySurface(display_, surface_, EGL_HEIGHT, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  /// False when the context was lost and must be made again.
+  bool Swap() { return eglSwapBuffers(display_, surface_) || eglGetError() != EGL_CONTEXT_LOST; }
+
+ private:
+  bool Fail(const char* what) {
+    __android_log_print(ANDROID_LOG_ERROR, kTag, "%s failed: EGL error 0x%x", what, eglGetError());
+    Close();
+    return false;
+  }
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLSurface surface_ = EGL_NO_SURFACE;
+  EGLContext context_ = EGL_NO_CONTEXT;
+};
+
+class AndroidGame {
+ public:
+  explicit AndroidGame(ANativeActivity* activity) : activity_(activity) {
+    int fds[2] = {-1, -1};
+    if (pipe(fds) == 0) {
+      wakeRead_ = fds[0];
+      wakeWrite_ = fds[1];
+    }
+    thread_ = std::thread([this] { Run(); });
+  }
+
+  ~AndroidGame() {
+    Request([](AndroidGame& g) { g.wantQuit_ = true; });
+    thread_.join();
+    close(wakeRead_);
+    close(wakeWrite_);
+  }
+
+  AndroidGame(const AndroidGame&) = delete;
+  AndroidGame& operator=(const AndroidGame&) = delete;
+
+  // The UI thread's side: each call returns once the game thread has taken the change in.
+  void SetWindow(ANativeWindow* window) { Request([window](AndroidGame& g) { g.wantWindow_ = window; }); }
+  void SetInputQueue(AInputQueue* queue) { Request([queue](AndroidGame& g) { g.wantQueue_ = queue; }); }
+  void SetResumed(bool on) { Request([on](AndroidGame& g) { g.wantResumed_ = on; }); }
+  void SetFocused(bool on) { Request([on](AndroidGame& g) { g.wantFocused_ = on; }); }
+  void WindowResized() { Request([](AndroidGame& g) { ++g.wantResize_; }); }
+
+ private:
+  void Request(const std::function<void(AndroidGame&)>& change) {
+    std::unique_lock lock(mutex_);
+    change(*this);
+    const uint64_t serial = ++requested_;
+    const char byte = 1;
+    if (write(wakeWrite_, &byte, 1) != 1) return;
+    applied_changed_.wait(lock, [&] { return applied_ >= serial || finished_; });
+  }
+
+  // The game thread's side from here on.
+  void Run() {
+    JNIEnv* env = nullptr;
+    activity_->vm->AttachCurrentThread(&env, nullptr);
+    looper_ = ALooper_prepare(ALOOPER_PREPARE_ALLOW_NON_CALLBACKS);
+    ALooper_addFd(looper_, wakeRead_, kWakeIdent, ALOOPER_EVENT_INPUT, nullptr, nullptr);
+    LogToSystemLog();
+    const bool started = Start(env);
+    if (!started) ANativeActivity_finish(activity_);
+    while (!quit_) {
+      const int ident = ALooper_pollOnce(started && Animating() ? 0 : -1, nullptr, nullptr, nullptr);
+      if (ident == kWakeIdent) ApplyRequests();
+      else if (ident == kInputIdent) ReadInput();
+      else if (ident == ALOOPER_POLL_TIMEOUT && started && Animating()) Frame();
+    }
+    CloseWindow();
+    if (queue_) AInputQueue_detachLooper(queue_);
+    session_.reset();
+    activity_->vm->DetachCurrentThread();
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    applied_changed_.notify_all();
+  }
+
+  bool Start(JNIEnv* env) {
+    const std::string dataDir = activity_->internalDataPath ? activity_->internalDataPath : "";
+    std::string error;
+    Session::Options options;
+    options.dataDir = dataDir;
+    options.contentDir = AssetContent::Unpack(activity_->assetManager, dataDir, error);
+    options.seed = std::random_device{}();
+    if (!options.contentDir.empty()) session_ = Session::Start(options, error);
+    if (!session_) {
+      __android_log_print(ANDROID_LOG_ERROR, kTag, "cannot start: %s", error.c_str());
+      return false;
+    }
+    // The activity's class loader finds the app's own classes from this native thread.
+    jclass activityClass = env->GetObjectClass(activity_->clazz);
+    jmethodID getClassLoader = env->GetMethodID(activityClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    jobject loader = getClassLoader ? env->CallObjectMethod(activity_->clazz, getClassLoader) : nullptr;
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    session_->world().SetAndroidBridge(std::make_unique<JniAndroidBridge>(env, loader));
+    session_->world().SetAnalytics(std::make_unique<LogAnalytics>());
+    env->DeleteLocalRef(loader);
+    env->DeleteLocalRef(activityClass);
+    if (!font_.Load(options.contentDir + "/fonts/DejaVuSans.ttf", error))
+      __android_log_print(ANDROID_LOG_ERROR, kTag, "%s", error.c_str());
+    list_.SetFont(&font_);
+    shaderDir_ = options.contentDir + "/shaders";
+    feed_ = [this](InputState& input) { touches_.Apply(input, &session_->world()); };
+    return true;
+  }
+
+  bool Animating() const { return window_ && egl_ && resumed_ && focused_; }
+
+  void ApplyRequests() {
+    char bytes[64];
+    while (read(wakeRead_, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes)) {
+    }
+    std::lock_guard lock(mutex_);
+    if (wantQueue_ != queue_) {
+      if (queue_) AInputQueue_detachLooper(queue_);
+      queue_ = wantQueue_;
+      if (queue_) AInputQueue_attachLooper(queue_, looper_, kInputIdent, nullptr, nullptr);
+    }
+    if (wantWindow_ != window_) {
+      CloseWindow();
+      window_ = wantWindow_;
+      if (window_ && session_) OpenWindow();
+    }
+    if (wantResize_ != resized_ && window_) touches_.OnWindowSize(egl_ ? egl_->Size() : Vec2{});
+    resized_ = wantResize_;
+    if (wantResumed_ && !resumed_) last_ = std::chrono::steady_clock::now();  // no catch-up after a pause
+    resumed_ = wantResumed_;
+    if (!wantFocused_ && focused_) touches_.CancelAll();
+    if (wantFocused_ && !focused_) last_ = std::chrono::steady_clock::now();
+    focused_ = wantFocused_;
+    quit_ = wantQuit_;
+    applied_ = requested_;
+    applied_changed_.notify_all();
+  }
+
+  void OpenWindow() {
+    egl_ = std::make_unique<EglSurface>();
+    std::string error;
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!egl_->Open(window_) || !renderer_->Init(shaderDir_, font_, error)) {
+      if (!error.empty()) __android_log_print(ANDROID_LOG_ERROR, kTag, "renderer: %s", error.c_str());
+      CloseWindow();
+      return;
+    }
+    touches_.OnWindowSize(egl_->Size());
+    last_ = std::chrono::steady_clock::now();
+  }
+
+  void CloseWindow() {
+    renderer_.reset();  // its GL objects go while the context is still current
+    egl_.reset();
+  }
+
+  void ReadInput() {
+    AInputEvent* event = nullptr;
+    while (queue_ && AInputQueue_getEvent(queue_, &event) >= 0) {
+      if (AInputQueue_preDispatchEvent(queue_, event)) continue;
+      AInputQueue_finishEvent(queue_, event, HandleInput(event) ? 1 : 0);
+    }
+  }
+
+  bool HandleInput(const AInputEvent* event) {
+    if (AInputEvent_getType(event) != AINPUT_EVENT_TYPE_MOTION) return false;  // keys: the system's (back)
+    const int32_t action = AMotionEvent_getAction(event);
+    const int32_t kind = action & AMOTION_EVENT_ACTION_MASK;
+    const auto index = static_cast<size_t>((action & AMOTION_EVENT_ACTION_POINTER_INDEX_MASK) >>
+                                           AMOTION_EVENT_ACTION_POINTER_INDEX_SHIFT);
+    const auto at = [event](size_t i) { return Vec2{AMotionEvent_getX(event, i), AMotionEvent_getY(event, i)}; };
+    switch (kind) {
+      case AMOTION_EVENT_ACTION_DOWN:
+      case AMOTION_EVENT_ACTION_POINTER_DOWN:
+        touches_.OnPointer(TouchTracker::Action::Down, AMotionEvent_getPointerId(event, index), at(index));
+        return true;
+      case AMOTION_EVENT_ACTION_UP:
+      case AMOTION_EVENT_ACTION_POINTER_UP:
+        touches_.OnPointer(TouchTracker::Action::Up, AMotionEvent_getPointerId(event, index), at(index));
+        return true;
+      case AMOTION_EVENT_ACTION_MOVE:
+      case AMOTION_EVENT_ACTION_CANCEL:
+        for (size_t i = 0; i < AMotionEvent_getPointerCount(event); ++i)
+          touches_.OnPointer(kind == AMOTION_EVENT_ACTION_MOVE ? TouchTracker::Action::Move : TouchTracker::Action::Cancel,
+                             AMotionEvent_getPointerId(event, i), at(i));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void Frame() {
+    const auto now = std::chrono::steady_clock::now();
+    // A stall (a notification shade, a slow frame) does not fast-forward the game.
+    double dt = std::clamp(std::chrono::duration<double>(now - last_).count(), 0.0, 0.1);
+    if (dt <= 0) dt = 1.0 / 60;
+    last_ = now;
+    session_->Frame(static_cast<float>(dt), feed_);
+    const Vec2 size = egl_->Size();
+    if (size.x > 0 && size.y > 0) {
+      list_.Build(session_->world(), size);
+      renderer_->Draw(list_, static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+    if (!egl_->Swap()) {
+      // The context was lost (the phone slept): build it again on the same window.
+      CloseWindow();
+      OpenWindow();
+    }
+  }
+
+  ANativeActivity* activity_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable applied_changed_;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+
+  // Asked for by the UI thread (under mutex_).
+  ANativeWindow* wantWindow_ = nullptr;
+  AInputQueue* wantQueue_ = nullptr;
+  bool wantResumed_ = false;
+  bool wantFocused_ = false;
+  bool wantQuit_ = false;
+  uint64_t wantResize_ = 0;
+  uint64_t requested_ = 0;
+  uint64_t applied_ = 0;
+  bool finished_ = false;
+
+  // The game thread's own.
+  ALooper* looper_ = nullptr;
+  ANativeWindow* window_ = nullptr;
+  AInputQueue* queue_ = nullptr;
+  bool resumed_ = false;
+  bool focused_ = false;
+  bool quit_ = false;
+  uint64_t resized_ = 0;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<EglSurface> egl_;
+  std::unique_ptr<GlRenderer> renderer_;
+  FontAtlas font_;
+  DrawList list_;
+  std::string shaderDir_;
+  TouchTracker touches_;
+  std::function<void(InputState&)> feed_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+AndroidGame& Game(ANativeActivity* activity) { return *static_cast<AndroidGame*>(activity->instance); }
+
+}  // namespace
+}  // namespace vorn
+
+extern "C" JNIEXPORT void ANativeActivity_onCreate(ANativeActivity* activity, void*, size_t) {
+  using vorn::Game;
+  // The activity holds the game until onDestroy takes it back.
+  activity->instance = std::make_unique<vorn::AndroidGame>(activity).release();
+  ANativeActivityCallbacks* c = activity->callbacks;
+  c->onDestroy = [](ANativeActivity* a) {
+    std::unique_ptr<vorn::AndroidGame> game(&Game(a));
+    a->instance = nullptr;
+  };
+  c->onResume = [](ANativeActivity* a) { Game(a).SetResumed(true); };
+  c->onPause = [](ANativeActivity* a) { Game(a).SetResumed(false); };
+  c->onWindowFocusChanged = [](ANativeActivity* a, int focused) { Game(a).SetFocused(focused != 0); };
+  c->onNativeWindowCreated = [](ANativeActivity* a, ANativeWindow* w) { Game(a).SetWindow(w); };
+  c->onNativeWindowResized = [](ANativeActivity* a, ANativeWindow*) { Game(a).WindowResized(); };
+  c->onNativeWindowDestroyed = [](ANativeActivity* a, ANativeWindow*) { Game(a).SetWindow(nullptr); };
+  c->onInputQueueCreated = [](ANativeActivity* a, AInputQueue* q) { Game(a).SetInputQueue(q); };
+  c->onInputQueueDestroyed = [](ANativeActivity* a, AInputQueue*) { Game(a).SetInputQueue(nullptr); };
+  // The save file is written whole at each level success; there is no instance state to keep.
+  c->onSaveInstanceState = [](ANativeActivity*, size_t* size) -> void* {
+    *size = 0;
+    return nullptr;
+  };
+}
