@@ -57,7 +57,8 @@ class EglSurface {
     EGLint format = 0;
     eglGetConfigAttrib(display_, config, EGL_NATIVE_VISUAL_ID, &format);
     ANativeWindow_setBuffersGeometry(window, 0, 0, format);
-    surface_ = eglCreateWindowSurface(display_, config, window, nullptr);
+    // A pointer on the phone; an integer in the headers of a build without the NDK.
+    surface_ = eglCreateWindowSurface(display_, config, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
     if (surface_ == EGL_NO_SURFACE) return Fail("eglCreateWindowSurface");
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
     context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttribs);
