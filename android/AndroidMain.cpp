@@ -8,6 +8,7 @@
 #include <android/looper.h>
 #include <android/native_activity.h>
 #include <android/native_window.h>
+#include <fcntl.h>
 #include <jni.h>
 #include <unistd.h>
 
@@ -106,6 +107,7 @@ class AndroidGame {
     if (pipe(fds) == 0) {
       wakeRead_ = fds[0];
       wakeWrite_ = fds[1];
+      fcntl(wakeRead_, F_SETFL, O_NONBLOCK);  // draining it never waits
     }
     thread_ = std::thread([this] { Run(); });
   }
@@ -194,7 +196,7 @@ class AndroidGame {
 
   void ApplyRequests() {
     char bytes[64];
-    while (read(wakeRead_, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes)) {
+    while (read(wakeRead_, bytes, sizeof bytes) > 0) {
     }
     std::lock_guard lock(mutex_);
     if (wantQueue_ != queue_) {

@@ -59,19 +59,18 @@ void TouchTracker::CancelAll() {
   }
 }
 
-void TouchTracker::Click(World& world, const Finger& finger, bool up) {
-  if (!up) {
-    UIButton* b = ButtonAt(world, finger.position);
-    const ObjectId id = b ? b->object().id() : ObjectId{};
-    pressedButtonIndex_ = id.index;
-    pressedButtonGeneration_ = id.generation;
-    return;
-  }
-  if (pressedButtonGeneration_ == 0) return;
-  SceneObject* o = world.Resolve({pressedButtonIndex_, pressedButtonGeneration_});
-  pressedButtonGeneration_ = 0;
+void TouchTracker::Press(World& world, Finger& finger, Vec2 at) {
+  UIButton* b = ButtonAt(world, at);
+  const ObjectId id = b ? b->object().id() : ObjectId{};
+  finger.buttonIndex = id.index;
+  finger.buttonGeneration = id.generation;
+}
+
+void TouchTracker::Release(World& world, Finger& finger) {
+  if (finger.buttonGeneration == 0 || finger.canceled) return;
+  SceneObject* o = world.Resolve({finger.buttonIndex, finger.buttonGeneration});
   UIButton* b = o && o->activeInHierarchy() ? o->GetComponent<UIButton>() : nullptr;
-  if (b && b->enabled() && !finger.canceled && b->Contains(finger.position)) b->Click();
+  if (b && b->enabled() && b->Contains(finger.position)) b->Click();
 }
 
 void TouchTracker::Apply(InputState& input, World* world) {
@@ -87,7 +86,7 @@ void TouchTracker::Apply(InputState& input, World* world) {
       t.phase = TouchPhase::Began;
       t.position = f.reported;
       f.reportedOnce = true;
-      if (owner && world) Click(*world, f, false);
+      if (world) Press(*world, f, f.reported);  // where it went down, though it may have moved on
     } else {
       t.position = f.position;
       t.deltaPosition = {f.position.x - f.reported.x, f.position.y - f.reported.y};
@@ -95,7 +94,7 @@ void TouchTracker::Apply(InputState& input, World* world) {
       else t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
       f.reported = f.position;
       f.done = f.up;
-      if (f.up && owner && world) Click(*world, f, true);
+      if (f.up && world) Release(*world, f);
     }
     input.AddTouch(t);
     if (owner) pointerHeld = t.phase == TouchPhase::Began || !f.up;

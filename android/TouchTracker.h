@@ -13,8 +13,8 @@ class World;
 /// between frames in window pixels with y down; `Apply` writes each finger as a touch with y up:
 /// Began on the first frame after it went down, then Moved or Stationary, Ended (or Canceled) on
 /// the frame after it came up. A finger that goes down and up between two frames gives Began,
-/// then Ended the frame after, so no tap is lost. The first finger is also the pointer and
-/// clicks the on-screen button it went down and came up on.
+/// then Ended the frame after, so no tap is lost. Any finger clicks the on-screen button it
+/// went down and came up on; the first finger down is also the pointer.
 class TouchTracker {
  public:
   enum class Action : uint8_t { Down, Move, Up, Cancel };
@@ -39,17 +39,19 @@ class TouchTracker {
     bool up = false;
     bool canceled = false;
     bool done = false;  // its Ended or Canceled was written
+    // The button it went down on, by object slot.
+    uint32_t buttonIndex = 0;
+    uint32_t buttonGeneration = 0;
   };
   Finger* Find(int32_t pointerId);
   int FreeFingerId() const;
-  void Click(World& world, const Finger& finger, bool up);
+  static void Press(World& world, Finger& finger, Vec2 at);
+  static void Release(World& world, Finger& finger);
 
   Vec2 window_ = kDefaultScreenSize;
   std::vector<Finger> fingers_;
   Vec2 pointer_;
   int32_t pointerOwner_ = -1;
-  uint32_t pressedButtonIndex_ = 0;
-  uint32_t pressedButtonGeneration_ = 0;
 };
 
 }  // namespace vorn

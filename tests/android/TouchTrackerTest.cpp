@@ -4,6 +4,9 @@
 
 #include "android/TouchTracker.h"
 #include "engine/core/Input.h"
+#include "engine/render/UIElements.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -86,6 +89,49 @@ TEST_F(TouchTrackerTest, LosingFocusCancelsEveryFinger) {
   ASSERT_EQ(seen.size(), 2u);
   for (const Seen& s : seen) EXPECT_EQ(s.phase, TouchPhase::Canceled);
   EXPECT_EQ(Frame(), std::vector<Seen>{});
+}
+
+// A button in the lower middle whose click plays a show animation elsewhere (a scene binding).
+constexpr const char* kButtonScene = R"({"objects": [
+  {"id": "target", "components": [{"type": "UIShowAnimation"}]},
+  {"id": "button", "components": [{"type": "UIButton", "anchor": [0.5, 0.1], "size": [200, 80], "label": "Next",
+    "onClick": [{"ref": "target", "component": "UIShowAnimation", "method": "Play"}]}]}
+]})";
+
+TEST(TouchTrackerButtonTest, AFingerThatGoesDownAndUpOnAButtonClicksIt) {
+  struct Case {
+    const char* name;
+    Vec2 down, up;  // window pixels, y down
+    Action lift;
+    bool secondFinger;  // the tap is by a second finger while a first one is held elsewhere
+    int clicks;
+  };
+  // On a 540 x 960 window the button covers x 170..370 and, y down, 824..904.
+  const Case cases[] = {
+      {"tap on it", {270, 864}, {280, 860}, Action::Up, false, 1},
+      {"lifted outside", {270, 864}, {270, 500}, Action::Up, false, 0},
+      {"canceled by the system", {270, 864}, {270, 864}, Action::Cancel, false, 0},
+      {"a second finger", {270, 864}, {270, 864}, Action::Up, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vorn::World world;
+    ASSERT_TRUE(world.LoadSceneJson(kButtonScene).ok());
+    world.Step(1.0f / 60);
+    auto* target = world.FindByFileId("target")->GetComponent<vorn::UIShowAnimation>();
+    TouchTracker touches;
+    touches.OnWindowSize({540, 960});
+    if (c.secondFinger) touches.OnPointer(Action::Down, 1, {20, 20});
+    touches.OnPointer(Action::Down, 2, c.down);
+    for (int frame = 0; frame < 3; ++frame) {
+      if (frame == 1) touches.OnPointer(c.lift, 2, c.up);
+      world.input().BeginFrame(1.0f / 60);
+      touches.Apply(world.input(), &world);
+      world.input().EndInput();
+      world.Step(1.0f / 60);
+    }
+    EXPECT_EQ(target->playCount(), c.clicks);
+  }
 }
 
 }  // namespace
