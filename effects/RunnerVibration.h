@@ -14,7 +14,8 @@ class RunnerVibration {
  public:
   RunnerVibration() = delete;
 
-  /// Our activity-holding class on the Android side (android/smali sets its "currentActivity").
+  /// The name of our activity-holding class on the Android side (android/smali sets its
+  /// "currentActivity").
   static constexpr std::string_view kActivityHolderClassName = "com.vornstudio.runner.GameActivity";
 
   /// Our activity-holding class on the Android side.

@@ -125,7 +125,7 @@ class JniBridgeTest : public ::testing::Test {
   Lines errors;
 };
 
-TEST_F(JniBridgeTest, ABotRunsVibrationRequestsReachTheVibratorAsRecorded) {
+TEST_F(JniBridgeTest, TheVibrationRequestsOfABotRunReachTheVibratorAsRecorded) {
   // Day 1 played by the bot: the pick-ups, clones and followers' pulses of a real level.
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vorn-jni-bot";
   std::filesystem::remove_all(dir);
