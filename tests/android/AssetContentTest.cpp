@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "PlatformStandIns.h"
 #include "android/AssetContent.h"
 
@@ -23,13 +25,16 @@ std::string Read(const fs::path& p) {
 class AssetContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("vorn-assets-" + std::string(
-        ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // Of this process only: other runs of the tests may share the machine.
+    dir = fs::path(::testing::TempDir()) /
+          ("vorn-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+           std::to_string(getpid()));
     fs::remove_all(dir);
     assets.files = {{"content.list", "project.json\nscenes/day1.json\n"},
                     {"content/project.json", R"({"scenes": []})"},
                     {"content/scenes/day1.json", std::string(40000, 'x')}};
   }
+  void TearDown() override { fs::remove_all(dir); }
   std::string Unpack() {
     error.clear();
     return AssetContent::Unpack(&assets, dir.string(), error);

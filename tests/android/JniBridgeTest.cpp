@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "android/JniAndroidBridge.h"
 #include "effects/RunnerVibration.h"
@@ -127,7 +128,9 @@ class JniBridgeTest : public ::testing::Test {
 
 TEST_F(JniBridgeTest, TheVibrationRequestsOfABotRunReachTheVibratorAsRecorded) {
   // Day 1 played by the bot: the pick-ups, clones and followers' pulses of a real level.
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "vorn-jni-bot";
+  // Of this process only: other runs of the tests may share the machine.
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("vorn-jni-bot-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string events = (dir / "events.jsonl").string();
@@ -141,6 +144,7 @@ TEST_F(JniBridgeTest, TheVibrationRequestsOfABotRunReachTheVibratorAsRecorded) {
     auto record = nlohmann::json::parse(line);
     if (record["kind"] == "android") recorded.push_back(record);
   }
+  std::filesystem::remove_all(dir);
   ASSERT_GE(recorded.size(), 5u) << "the level should have made a few pulses";
 
   vorn::JniAndroidBridge bridge(gEnv, RecordingLoader());
