@@ -104,15 +104,20 @@ class AndroidGame {
  public:
   explicit AndroidGame(ANativeActivity* activity) : activity_(activity) {
     int fds[2] = {-1, -1};
-    if (pipe(fds) == 0) {
-      wakeRead_ = fds[0];
-      wakeWrite_ = fds[1];
-      fcntl(wakeRead_, F_SETFL, O_NONBLOCK);  // draining it never waits
+    if (pipe(fds) != 0) {
+      // Without a way to wake the game thread there is no safe hand-over of the window.
+      __android_log_print(ANDROID_LOG_ERROR, kTag, "cannot start: no pipe for the game thread");
+      ANativeActivity_finish(activity);
+      return;
     }
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+    fcntl(wakeRead_, F_SETFL, O_NONBLOCK);  // draining it never waits
     thread_ = std::thread([this] { Run(); });
   }
 
   ~AndroidGame() {
+    if (!thread_.joinable()) return;
     Request([](AndroidGame& g) { g.wantQuit_ = true; });
     thread_.join();
     close(wakeRead_);
@@ -131,6 +136,7 @@ class AndroidGame {
 
  private:
   void Request(const std::function<void(AndroidGame&)>& change) {
+    if (!thread_.joinable()) return;
     std::unique_lock lock(mutex_);
     change(*this);
     const uint64_t serial = ++requested_;
