@@ -18,6 +18,7 @@
 #include "effects/RunnerVibration.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -166,6 +167,12 @@ TEST_F(JniBridgeTest, TheVibrationClassSetsUpOnceAndSendsEachPulsePatternAndCanc
                                 "getSystemService(\"vibrator\").vibrate([0,30,10,30], -1)",
                                 "getSystemService(\"vibrator\").cancel()"}));
   EXPECT_EQ(errors, Lines{});
+
+  // Pulses come at impacts during play: once the method is known, ours allocate nothing.
+  const uint64_t before = vorn::bench::AllocationCount();
+  for (int i = 0; i < 100; ++i) VornRunner::RunnerVibration::Vibrate(2);
+  EXPECT_EQ(vorn::bench::AllocationCount() - before, 0u);
+  EXPECT_EQ(JavaCalls().size(), 105u);
 }
 
 TEST_F(JniBridgeTest, MissingClassesFieldsAndMethodsAreLoggedAndGiveNoObject) {
