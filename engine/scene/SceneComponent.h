@@ -99,10 +99,10 @@ class SceneComponent {
   friend detail::Owner detail::OwnerOf(const SceneComponent*);
   SceneObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
-  uint32_t tickIndex_ = 0;               // place in the world's components, in attachment order
-  uint32_t firstRoutine_ = UINT32_MAX;   // the world's list of routines this component owns
-  uint8_t tickSteps_ = 0;                // TickStep bits of the steps its class overrides
-  bool ticking_ = false;                 // in the world's tick lists of those steps
+  uint32_t tickIndex_ = 0;              // place in the world's components, in attachment order
+  uint32_t firstRoutine_ = UINT32_MAX;  // the world's list of routines this component owns
+  uint8_t tickSteps_ = 0;               // TickStep bits of the steps its class overrides
+  bool ticking_ = false;                // in the world's tick lists of those steps
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
