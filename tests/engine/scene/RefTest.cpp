@@ -8,15 +8,15 @@
 
 namespace {
 
-class Listener : public vorn::SceneComponent {
-  VORN_COMPONENT(Listener);
+class SignalOwner : public vorn::SceneComponent {
+  VORN_COMPONENT(SignalOwner);
 
  public:
   int heard = 0;
 };
 
-VORN_REGISTER_COMPONENT(Listener, "")
-void Listener::Reflect(vorn::TypeBuilder<Listener>&) {}
+VORN_REGISTER_COMPONENT(SignalOwner, "")
+void SignalOwner::Reflect(vorn::TypeBuilder<SignalOwner>&) {}
 
 // A handle answers for its own world, whichever world is current: the same slot in another
 // world neither keeps it alive nor empties it.
@@ -26,7 +26,7 @@ TEST(RefTest, AHandleChecksItsOwnWorld) {
   vorn::SceneObject& dropped = first->CreateObject("dropped");
   vorn::Ref<vorn::SceneObject> keptRef = &kept;
   vorn::Ref<vorn::SceneObject> droppedRef = &dropped;
-  auto* listener = kept.AddComponent<Listener>();
+  auto* listener = kept.AddComponent<SignalOwner>();
   vorn::Signal<> signal;
   signal.AddListener([listener] { ++listener->heard; }, listener);
 
