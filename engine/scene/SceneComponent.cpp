@@ -41,9 +41,7 @@ void SceneComponent::ScheduleCall(std::function<void()> call, float seconds) {
 }
 
 namespace detail {
-Owner OwnerOf(const SceneObject* object) {
-  return object ? Owner{object->world().serial(), object->id()} : Owner{};
-}
+Owner OwnerOf(const SceneObject* object) { return object ? Owner{object->world().serial(), object->id()} : Owner{}; }
 Owner OwnerOf(const SceneComponent* component) { return OwnerOf(component ? component->object_ : nullptr); }
 }  // namespace detail
 

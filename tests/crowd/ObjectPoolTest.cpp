@@ -87,7 +87,8 @@ TEST_F(ObjectPoolTest, ACopyUnderAnInactiveParentCountsAsFree) {
 // Whatever happens to the copies (activation, a parent switched off and on, moves between
 // parents, destruction), the pool hands out what a scan of its list in order would find.
 TEST_F(ObjectPoolTest, HandsOutWhatAScanInListOrderWouldFind) {
-  Load(R"(, {"id": "pool", "components": [{"type": "ObjectPool", "objectToPool": {"ref": "clone"}, "amountToPool": 150}]})");
+  Load(R"(, {"id": "pool", "components": [{"type": "ObjectPool",
+             "objectToPool": {"ref": "clone"}, "amountToPool": 150}]})");
   ObjectPool* pool = ObjectPool::SharedInstance;
   auto scan = [&]() -> vorn::SceneObject* {
     for (const auto& ref : pool->pooledObjects)
@@ -99,14 +100,18 @@ TEST_F(ObjectPoolTest, HandsOutWhatAScanInListOrderWouldFind) {
   for (int i = 0; i < 3000; ++i) {
     vorn::SceneObject* o = pool->pooledObjects[random() % 150].Get();
     switch (random() % 8) {
-      case 0: parent.SetActive(!parent.activeSelf()); break;
+      case 0:
+        parent.SetActive(!parent.activeSelf());
+        break;
       case 1:
         if (o) o->SetParent(o->parent() ? nullptr : &parent);
         break;
       case 2:
         if (o && random() % 10 == 0) world.Destroy(*o);
         break;
-      case 3: world.Step(kDt); break;
+      case 3:
+        world.Step(kDt);
+        break;
       default:
         if (vorn::SceneObject* free = pool->GetPooledObject()) free->SetActive(true);
         if (o) o->SetActive(random() % 3 == 0);

@@ -72,9 +72,10 @@ class TickListTest : public ::testing::Test {
 };
 
 TEST_F(TickListTest, EachStepReachesTheClassesThatOverrideIt) {
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+  const char* scene = R"({"objects": [
     {"id": "h", "name": "H", "components": [{"type": "HiddenTicker"}, {"type": "Idle"}]},
-    {"id": "i", "name": "I", "components": [{"type": "Idle"}, {"type": "InheritedTicker"}]}]})").ok());
+    {"id": "i", "name": "I", "components": [{"type": "Idle"}, {"type": "InheritedTicker"}]}]})";
+  ASSERT_TRUE(world.LoadSceneJson(scene).ok());
   EXPECT_EQ(Frame(), (std::vector<std::string>{"I:physics", "H:late"}));
   EXPECT_EQ(world.FindByFileId("h")->GetComponent<Idle>()->type().tickSteps, 0);
 }
