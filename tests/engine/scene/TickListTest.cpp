@@ -119,4 +119,23 @@ TEST_F(TickListTest, FreedComponentsLeaveTheOthersInOrder) {
   EXPECT_EQ(Frame(), expected);
 }
 
+// A child given to an object after the object was destroyed goes with it, and nothing of it is
+// ticked or resumed afterwards.
+TEST_F(TickListTest, AChildGivenToADestroyedObjectLeavesWithIt) {
+  vorn::SceneObject& doomed = world.CreateObject("doomed");
+  Ticker* late = Add("late");
+  vorn::Ref<vorn::SceneObject> lateRef = &late->object();
+  Frame();
+  world.Destroy(doomed);
+  late->object().SetParent(&doomed);
+  late->StartRoutine([]() -> vorn::Routine {
+    for (;;) co_await vorn::NextFrame{};
+  }());
+  EXPECT_EQ(Frame(), std::vector<std::string>{"late"});
+  EXPECT_FALSE(lateRef);
+  EXPECT_EQ(world.RoutineCount(), 0u);
+  Add("next");
+  EXPECT_EQ(Frame(), std::vector<std::string>{"next"});
+}
+
 }  // namespace
