@@ -4,16 +4,10 @@
 namespace VornRunner {
 
 /// The pool of enemy clone runners, reached through `EnemyInstance`.
-class EnemyPool : public ObjectPool {
-  VORN_COMPONENT(EnemyPool);
-
+class EnemyPool : public PoolOfKind<EnemyPool> {
  public:
   /// The EnemyPool whose creation step ran last (non-owning); reads empty once it has been freed.
-  static inline EnemyPool* EnemyInstance = nullptr;
-
-  ~EnemyPool() override;
-  /// Sets only `EnemyInstance`.
-  void OnCreate() override;
+  static inline EnemyPool*& EnemyInstance = instance;
 };
 
 }  // namespace VornRunner

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/scene/InactiveSet.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/SceneObject.h"
@@ -36,7 +37,31 @@ class ObjectPool : public vorn::SceneComponent {
 
   /// The first copy that is not active in the scene, unchanged, or nullptr when every copy is in
   /// use (or the pool is not built yet). Callers activate what they get before asking again.
+  /// The copies tell the pool when they come and go, so this costs the same with 10 or 10,000.
   vorn::SceneObject* GetPooledObject() const;
+
+ private:
+  vorn::InactiveSet freeCopies_;  // pooledObjects as built, each entry set while its copy is free
+};
+
+/// A pool class of its own: an ObjectPool reached through a static instance of class Kind, which
+/// its creation step sets in place of ObjectPool's (so `SharedInstance` stays as it is). Kind
+/// names the instance in its own words: `static inline Kind*& KindInstance = instance;`.
+template <class Kind>
+class PoolOfKind : public ObjectPool {
+ public:
+  static void Reflect(vorn::TypeBuilder<Kind>&) {}
+
+  ~PoolOfKind() override {
+    // a freed pool must not be handed out by a later scene or world
+    if (instance == this) instance = nullptr;
+  }
+  /// Sets only this class's instance.
+  void OnCreate() override { instance = static_cast<Kind*>(this); }
+
+ protected:
+  /// The pool of class Kind whose creation step ran last (non-owning); empty once it has been freed.
+  static inline Kind* instance = nullptr;
 };
 
 }  // namespace VornRunner

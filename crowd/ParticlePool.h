@@ -4,16 +4,10 @@
 namespace VornRunner {
 
 /// The pool of the burst effect shown where an ally clone is lost, reached through `ParticleInstance`.
-class ParticlePool : public ObjectPool {
-  VORN_COMPONENT(ParticlePool);
-
+class ParticlePool : public PoolOfKind<ParticlePool> {
  public:
   /// The ParticlePool whose creation step ran last (non-owning); reads empty once it has been freed.
-  static inline ParticlePool* ParticleInstance = nullptr;
-
-  ~ParticlePool() override;
-  /// Sets only `ParticleInstance`.
-  void OnCreate() override;
+  static inline ParticlePool*& ParticleInstance = instance;
 };
 
 }  // namespace VornRunner

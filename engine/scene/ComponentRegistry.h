@@ -54,6 +54,9 @@ struct ComponentType {
   std::function<std::unique_ptr<SceneComponent>()> create;  ///< empty for abstract classes
   std::vector<FieldInfo> fields;                            ///< own fields only
   std::vector<BindableMethod> methods;                      ///< own methods only
+  /// TickStep bits (SceneComponent.h) of the per-step hooks the class overrides; all of them for
+  /// an unregistered class, which is then simply visited in every step.
+  uint8_t tickSteps = 7;
   const ComponentType* base = nullptr;                      ///< resolved on first lookup
 
   /// Own and inherited fields, base fields first (worked out once, when the registry resolves

@@ -15,10 +15,20 @@ struct ObjectId {
   bool operator==(const ObjectId&) const = default;
 };
 
-/// Whether the object with this id is still in the world (not yet removed at a frame's end).
-bool IsAlive(ObjectId id);
+namespace detail {
+/// What a handle checks its target against: the object's id in the world that made it.
+struct Owner {
+  uint32_t world = 0;  ///< World::serial() of that world; 0 for none
+  ObjectId id;
+};
+/// Whether that world still exists and the object is still in it (not yet removed at a frame's end).
+bool IsAlive(const Owner& owner);
+Owner OwnerOf(const SceneObject* object);
+Owner OwnerOf(const SceneComponent* component);
+}  // namespace detail
 
-/// A checked reference to a scene object or a component: empty once its object is destroyed.
+/// A checked reference to a scene object or a component: empty once its object is destroyed or
+/// its world is gone. It checks against the world its target lives in, whichever world is current.
 /// This is the type of every reference field that scene files wire.
 template <class T>
 class Ref {
@@ -33,23 +43,19 @@ class Ref {
 
   void Reset(T* target);
   /// The target, or nullptr when empty or destroyed.
-  T* Get() const { return (ptr_ && IsAlive(owner_)) ? ptr_ : nullptr; }
+  T* Get() const { return (ptr_ && detail::IsAlive(owner_)) ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
   bool operator==(const T* other) const { return Get() == other; }
-  ObjectId owner() const { return owner_; }
+  /// The target's object and its world (what Get checks).
+  const detail::Owner& owner() const { return owner_; }
 
  private:
   T* ptr_ = nullptr;
-  ObjectId owner_;
+  detail::Owner owner_;
 };
-
-namespace detail {
-ObjectId OwnerOf(const SceneObject* object);
-ObjectId OwnerOf(const SceneComponent* component);
-}  // namespace detail
 
 template <class T>
 void Ref<T>::Reset(T* target) {

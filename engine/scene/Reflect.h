@@ -318,6 +318,7 @@ bool RegisterComponentType(const char* name, const char* baseName) {
   type.name = name;
   type.baseName = baseName;
   type.type = typeid(C);
+  type.tickSteps = TickStepsOf<C>();
   if constexpr (!std::is_abstract_v<C>) type.create = [] { return std::unique_ptr<SceneComponent>(new C()); };
   ComponentType& stored = ComponentRegistry::Get().Add(std::move(type));
   TypeBuilder<C> builder(stored);

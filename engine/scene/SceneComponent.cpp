@@ -9,7 +9,9 @@ namespace vorn {
 void SceneComponent::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!object_ || !object_->activeInHierarchy() || !created_) return;
+  if (!object_) return;
+  object_->world().UpdateTicking(*this);
+  if (!object_->activeInHierarchy() || !created_) return;
   if (enabled && !activeCalled_) {
     activeCalled_ = true;
     object_->world().QueueFirstTick(*this);
@@ -39,15 +41,8 @@ void SceneComponent::ScheduleCall(std::function<void()> call, float seconds) {
 }
 
 namespace detail {
-ObjectId OwnerOf(const SceneObject* object) { return object ? object->id() : ObjectId{}; }
-ObjectId OwnerOf(const SceneComponent* component) {
-  return component && component->object_ ? component->object_->id() : ObjectId{};
-}
+Owner OwnerOf(const SceneObject* object) { return object ? Owner{object->world().serial(), object->id()} : Owner{}; }
+Owner OwnerOf(const SceneComponent* component) { return OwnerOf(component ? component->object_ : nullptr); }
 }  // namespace detail
-
-bool IsAlive(ObjectId id) {
-  World* world = World::CurrentOrNull();
-  return world && world->IsAlive(id);
-}
 
 }  // namespace vorn

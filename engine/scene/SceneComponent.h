@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -40,8 +42,13 @@ class TypeBuilder;
 /// - OnDestroyed: at the end of the frame in which the object was destroyed, if it was ever created.
 ///
 /// Inside any step a component may spawn, activate, deactivate or destroy objects: destruction
-/// waits for the frame's end, so nothing disappears under a running loop. The order in which
-/// different components are ticked within a step is stable but must not be relied on.
+/// waits for the frame's end, so nothing disappears under a running loop. A component that starts
+/// to tick during a step is visited in that step if it comes later in attachment order, and one
+/// that stops is not visited again. The order in which different components are ticked within a
+/// step is stable but must not be relied on.
+///
+/// The frame loop visits a component in OnPhysicsStep, OnFrame or OnLateFrame only if its class
+/// overrides that step, so a component with none of the three costs nothing per frame.
 class SceneComponent {
  public:
   SceneComponent() = default;
@@ -89,14 +96,44 @@ class SceneComponent {
   friend class World;
   friend class SceneObject;
   friend class SceneBuilder;
-  friend ObjectId detail::OwnerOf(const SceneComponent*);
+  friend detail::Owner detail::OwnerOf(const SceneComponent*);
   SceneObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
+  uint32_t tickIndex_ = 0;              // place in the world's components, in attachment order
+  uint32_t firstRoutine_ = UINT32_MAX;  // the world's list of routines this component owns
+  uint8_t tickSteps_ = 0;               // TickStep bits of the steps its class overrides
+  bool ticking_ = false;                // in the world's tick lists of those steps
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
   bool activeCalled_ = false;  // OnActivate was the last of OnActivate/OnDeactivate
-  int liveRoutines_ = 0;
 };
+
+/// The steps the frame loop calls on every ticking component, as bits: the world keeps one tick
+/// list per step, holding only the components whose class overrides it.
+enum TickStep : uint8_t { kTickPhysics = 1, kTickFrame = 2, kTickLateFrame = 4, kTickEveryStep = 7 };
+
+namespace detail {
+/// Which of the per-step hooks class C overrides. `&C::OnFrame` names SceneComponent's own
+/// unless some class on the way down overrides it; an override that cannot be named from here
+/// (a private one) is an override all the same.
+template <class C>
+constexpr uint8_t TickStepsOf() {
+  uint8_t steps = 0;
+  if constexpr (!requires { &C::OnPhysicsStep; })
+    steps |= kTickPhysics;
+  else if constexpr (!std::is_same_v<decltype(&C::OnPhysicsStep), void (SceneComponent::*)()>)
+    steps |= kTickPhysics;
+  if constexpr (!requires { &C::OnFrame; })
+    steps |= kTickFrame;
+  else if constexpr (!std::is_same_v<decltype(&C::OnFrame), void (SceneComponent::*)()>)
+    steps |= kTickFrame;
+  if constexpr (!requires { &C::OnLateFrame; })
+    steps |= kTickLateFrame;
+  else if constexpr (!std::is_same_v<decltype(&C::OnLateFrame), void (SceneComponent::*)()>)
+    steps |= kTickLateFrame;
+  return steps;
+}
+}  // namespace detail
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/InactiveSet.h"
 #include "engine/scene/World.h"
 
 namespace vorn {
@@ -14,7 +15,9 @@ float SafeInverse(float v) { return v == 0 ? 0 : 1.0f / v; }
 SceneObject::SceneObject(World& world, ObjectId id, std::string name)
     : world_(&world), id_(id), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  if (inactiveSet_) inactiveSet_->Forget(inactiveSetIndex_);
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -33,7 +36,13 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
-  activeInHierarchy_ = parentActive && activeSelf_;
+  const bool active = parentActive && activeSelf_;
+  if (active != activeInHierarchy_) {
+    activeInHierarchy_ = active;
+    if (inactiveSet_) inactiveSet_->Changed(inactiveSetIndex_, active);
+    for (const auto& c : components_)
+      if (c->started_) world_->UpdateTicking(*c);
+  }
   for (SceneObject* c : children_) c->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
@@ -127,6 +136,7 @@ SceneComponent* SceneObject::Attach(std::unique_ptr<SceneComponent> component) {
   SceneComponent* raw = component.get();
   raw->object_ = this;
   if (!raw->type_) raw->type_ = &ComponentRegistry::Get().Of(typeid(*raw));
+  raw->tickSteps_ = raw->type_->tickSteps;
   components_.push_back(std::move(component));
   world_->RegisterComponent(*raw);
   if (activeInHierarchy_ && !destroyed_) {

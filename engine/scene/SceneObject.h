@@ -12,6 +12,7 @@
 namespace vorn {
 
 class World;
+class InactiveSet;
 
 enum class Space { Self, World };
 
@@ -155,6 +156,7 @@ class SceneObject {
  private:
   friend class World;
   friend class SceneBuilder;
+  friend class InactiveSet;
   SceneObject(World& world, ObjectId id, std::string name);
   void UpdateActiveInHierarchy(bool parentActive);
 
@@ -175,6 +177,8 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<SceneComponent>> components_;
+  InactiveSet* inactiveSet_ = nullptr;  // the list told when activeInHierarchy_ changes
+  uint32_t inactiveSetIndex_ = 0;
 };
 
 }  // namespace vorn

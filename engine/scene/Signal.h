@@ -92,7 +92,7 @@ class Signal final : public SignalBase {
       // listeners live behind stable pointers and are only erased after the raise
       Listener* l = listeners_[i].get();
       if (l->removed) continue;
-      if (l->hasOwner && !IsAlive(l->owner)) continue;
+      if (l->hasOwner && !detail::IsAlive(l->owner)) continue;
       l->fn(args...);
     }
     --raising_;
@@ -124,7 +124,7 @@ class Signal final : public SignalBase {
   struct Listener {
     ListenerId id = 0;
     std::function<void(Args...)> fn;
-    ObjectId owner;
+    detail::Owner owner;
     bool hasOwner = false;
     bool removed = false;
   };

@@ -16,12 +16,13 @@ std::vector<World*>& LiveWorlds() {
   return worlds;
 }
 World* gCurrent = nullptr;
+uint32_t gLastSerial = 0;
 // Waits end when the clock is within this of their time, so 18 frames of 1/60 s make 0.3 s.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxPhysicsStepsPerFrame = 16;
 }  // namespace
 
-World::World(ProjectSettings project) : project_(std::move(project)) {
+World::World(ProjectSettings project) : project_(std::move(project)), serial_(++gLastSerial) {
   LiveWorlds().push_back(this);
   gCurrent = this;
   time_.fixedDeltaTime = project_.fixedDeltaTime;
@@ -37,6 +38,8 @@ World::World(ProjectSettings project) : project_(std::move(project)) {
   slots_.reserve(1024);
   components_.reserve(4096);
   routines_.reserve(256);
+  routineOrder_.reserve(256);
+  freeRoutines_.reserve(256);
   pendingStart_.reserve(1024);
   pendingKeep_.reserve(1024);
   physics_ = MakePhysicsSystem(*this);
@@ -47,6 +50,7 @@ World::~World() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
+  routineOrder_.clear();
   scheduled_.clear();
   for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
     if (it->object) it->object->components_.clear();
@@ -64,6 +68,15 @@ World& World::Current() {
   return *gCurrent;
 }
 World* World::CurrentOrNull() { return gCurrent; }
+
+namespace detail {
+bool IsAlive(const Owner& owner) {
+  if (gCurrent && gCurrent->serial() == owner.world) return gCurrent->IsAlive(owner.id);
+  for (const World* w : LiveWorlds())
+    if (w->serial() == owner.world) return w->IsAlive(owner.id);
+  return false;
+}
+}  // namespace detail
 
 SceneObject& World::NewObject(std::string name, std::string fileId) {
   uint32_t index;
@@ -94,7 +107,62 @@ bool World::IsAlive(ObjectId id) const {
 
 SceneObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
 
-void World::RegisterComponent(SceneComponent& c) { components_.push_back(&c); }
+void World::RegisterComponent(SceneComponent& c) {
+  c.tickIndex_ = static_cast<uint32_t>(components_.size());
+  components_.push_back(&c);
+  if (components_.size() > ticks_[0].capacity()) {
+    // grow in large steps: every tick list is as long as the component list
+    const std::size_t room = std::max<std::size_t>(components_.capacity(), 2 * ticks_[0].capacity());
+    for (IndexSet& list : ticks_) list.Reserve(room);
+  }
+}
+
+void World::UpdateTicking(SceneComponent& c) {
+  const SceneObject& o = *c.object_;
+  SetTicking(c, c.started_ && c.enabled_ && o.activeInHierarchy_ && !o.destroyed_);
+}
+
+void World::SetTicking(SceneComponent& c, bool ticking) {
+  if (ticking == c.ticking_) return;
+  c.ticking_ = ticking;
+  for (int step = 0; step < kTickListCount; ++step) {
+    if (!(c.tickSteps_ & (1u << step))) continue;
+    if (ticking)
+      ticks_[step].Insert(c.tickIndex_);
+    else
+      ticks_[step].Erase(c.tickIndex_);
+  }
+}
+
+// A component that is freed leaves the tick lists and its routines end, whether or not its
+// object went through the destroy callbacks (a child parented under a destroyed object later).
+void World::ForgetComponent(SceneComponent& c) {
+  if (c.firstRoutine_ != kNoRoutine) StopRoutinesOf(c);
+  SetTicking(c, false);
+  if (c.tickIndex_ < components_.size() && components_[c.tickIndex_] == &c) {
+    components_[c.tickIndex_] = nullptr;
+    ++componentHoles_;
+  }
+}
+
+// Freed components leave holes so that no index moves under a step; the holes are closed once
+// they are half of the list, which keeps the cost at a constant per freed component.
+void World::CompactComponents() {
+  std::size_t kept = 0;
+  for (SceneComponent* c : components_) {
+    if (!c) continue;
+    c->tickIndex_ = static_cast<uint32_t>(kept);
+    components_[kept++] = c;
+  }
+  components_.resize(kept);
+  componentHoles_ = 0;
+  for (IndexSet& list : ticks_) list.Clear();
+  for (SceneComponent* c : components_) {
+    if (!c->ticking_) continue;
+    for (int step = 0; step < kTickListCount; ++step)
+      if (c->tickSteps_ & (1u << step)) ticks_[step].Insert(c->tickIndex_);
+  }
+}
 
 void World::QueueFirstTick(SceneComponent& c) {
   if (!c.started_) pendingStart_.push_back(&c);
@@ -138,7 +206,7 @@ void World::NotifyDeactivated(SceneObject& o) {
       c->activeCalled_ = false;
       c->OnDeactivate();
     }
-    if (c->liveRoutines_ > 0) StopRoutinesOf(*c);
+    if (c->firstRoutine_ != kNoRoutine) StopRoutinesOf(*c);
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) {
     SceneObject* child = o.children_[i];
@@ -149,6 +217,8 @@ void World::NotifyDeactivated(SceneObject& o) {
 void World::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
   object.destroyed_ = true;
+  for (const auto& c : object.components_)
+    if (c->ticking_) UpdateTicking(*c);
   for (SceneObject* c : object.children_) Destroy(*c);
   if (!object.parent_ || !object.parent_->destroyed_) destroyQueue_.push_back(&object);
 }
@@ -285,26 +355,39 @@ RoutineHandle World::StartRoutine(SceneComponent& owner, Routine routine) {
     Log::Error("a routine cannot start on an inactive object: " + owner.object_->name());
     return 0;
   }
-  RoutineEntry entry;
-  entry.handle = routine.Release();
-  entry.owner = &owner;
-  entry.ownerObject = owner.object_->id_;
-  entry.id = ++nextRoutineId_;
-  ++owner.liveRoutines_;
-  routines_.push_back(entry);
-  const RoutineHandle id = entry.id;
-  ResumeRoutine(routines_.size() - 1);
+  uint32_t slot;
+  if (!freeRoutines_.empty()) {
+    slot = freeRoutines_.back();
+    freeRoutines_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(routines_.size());
+    routines_.emplace_back();
+  }
+  RoutineEntry& e = routines_[slot];
+  e.handle = routine.Release();
+  e.owner = &owner;
+  e.dead = false;
+  e.running = false;
+  e.wait = Routine::WaitKind::None;
+  e.prevOfOwner = kNoRoutine;
+  e.nextOfOwner = owner.firstRoutine_;
+  if (owner.firstRoutine_ != kNoRoutine) routines_[owner.firstRoutine_].prevOfOwner = slot;
+  owner.firstRoutine_ = slot;
+  ++liveRoutines_;
+  routineOrder_.push_back(slot);
+  const RoutineHandle id = (static_cast<RoutineHandle>(e.generation) << 32) | slot;
+  ResumeRoutine(slot);
   return id;
 }
 
-void World::ResumeRoutine(std::size_t index) {
-  Routine::Handle h = routines_[index].handle;
-  routines_[index].running = true;
+void World::ResumeRoutine(uint32_t slot) {
+  Routine::Handle h = routines_[slot].handle;
+  routines_[slot].running = true;
   h.resume();
-  RoutineEntry& e = routines_[index];  // the vector may have grown meanwhile
+  RoutineEntry& e = routines_[slot];  // the vector may have grown meanwhile
   e.running = false;
   if (e.dead || h.done()) {
-    KillRoutineEntry(e);
+    KillRoutineEntry(slot);
     return;
   }
   const auto& promise = h.promise();
@@ -316,40 +399,46 @@ void World::ResumeRoutine(std::size_t index) {
   }
 }
 
-void World::KillRoutineEntry(RoutineEntry& e) {
-  if (e.running) {
-    e.dead = true;  // freed once it suspends
-    return;
+// The entry leaves its owner's list at once; its coroutine is freed now, or once it suspends
+// if it is the one running, and its slot when the routine pass next drops it.
+void World::KillRoutineEntry(uint32_t slot) {
+  RoutineEntry& e = routines_[slot];
+  if (!e.dead) {
+    e.dead = true;
+    --liveRoutines_;
+    if (e.prevOfOwner != kNoRoutine)
+      routines_[e.prevOfOwner].nextOfOwner = e.nextOfOwner;
+    else
+      e.owner->firstRoutine_ = e.nextOfOwner;
+    if (e.nextOfOwner != kNoRoutine) routines_[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
+    e.prevOfOwner = e.nextOfOwner = kNoRoutine;
+    e.owner = nullptr;
   }
+  if (e.running) return;
   if (e.handle) {
-    e.handle.destroy();
-    e.handle = {};
-    if (IsAlive(e.ownerObject)) --e.owner->liveRoutines_;
+    Routine::Handle h = std::exchange(e.handle, {});
+    h.destroy();
   }
-  e.dead = true;
 }
 
 void World::StopRoutine(RoutineHandle id) {
-  for (RoutineEntry& e : routines_)
-    if (e.id == id && !e.dead) KillRoutineEntry(e);
+  const auto slot = static_cast<uint32_t>(id & 0xffffffffu);
+  const auto generation = static_cast<uint32_t>(id >> 32);
+  if (id == 0 || slot >= routines_.size()) return;
+  if (routines_[slot].generation == generation && !routines_[slot].dead) KillRoutineEntry(slot);
 }
 
 void World::StopRoutinesOf(const SceneComponent& owner) {
-  for (RoutineEntry& e : routines_)
-    if (e.owner == &owner && !e.dead && e.ownerObject == owner.object_->id_) KillRoutineEntry(e);
+  while (owner.firstRoutine_ != kNoRoutine) KillRoutineEntry(owner.firstRoutine_);
 }
 
-std::size_t World::RoutineCount() const {
-  std::size_t n = 0;
-  for (const RoutineEntry& e : routines_)
-    if (!e.dead) ++n;
-  return n;
-}
+std::size_t World::RoutineCount() const { return liveRoutines_; }
 
 void World::RunRoutines() {
-  const std::size_t count = routines_.size();
+  const std::size_t count = routineOrder_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    RoutineEntry& e = routines_[i];
+    const uint32_t slot = routineOrder_[i];
+    const RoutineEntry& e = routines_[slot];
     if (e.dead) continue;
     bool ready = false;
     switch (e.wait) {
@@ -357,9 +446,19 @@ void World::RunRoutines() {
       case Routine::WaitKind::Real: ready = time_.unscaledTime + kTimeEpsilon >= e.until; break;
       default: ready = time_.frameCount > e.readyFrame; break;
     }
-    if (ready) ResumeRoutine(i);
+    if (ready) ResumeRoutine(slot);
   }
-  std::erase_if(routines_, [](const RoutineEntry& e) { return e.dead && !e.running; });
+  std::size_t kept = 0;
+  for (const uint32_t slot : routineOrder_) {
+    RoutineEntry& e = routines_[slot];
+    if (e.dead && !e.running) {
+      if (++e.generation == 0) e.generation = 1;
+      freeRoutines_.push_back(slot);
+    } else {
+      routineOrder_[kept++] = slot;
+    }
+  }
+  routineOrder_.resize(kept);
 }
 
 void World::ScheduleCall(SceneComponent& owner, std::function<void()> call, float seconds) {
@@ -395,16 +494,24 @@ void World::RunFirstTicks() {
     if (c->started_ || c->object_->destroyed_) continue;
     if (!c->created_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
     c->started_ = true;
+    UpdateTicking(*c);
     c->OnFirstTick();
   }
   pendingKeep_.clear();
 }
 
-namespace {
-inline bool Ticks(const SceneComponent* c, const SceneObject& o) {
-  return o.activeInHierarchy() && !o.destroyed() && c->enabled();
+// Components that start or stop ticking during the pass are seen as the pass reaches their
+// place: the tick list is read afresh at each step, up to the components attached before it began.
+void World::RunTickStep(int list) {
+  static constexpr void (SceneComponent::*kSteps[kTickListCount])() = {
+      &SceneComponent::OnPhysicsStep, &SceneComponent::OnFrame, &SceneComponent::OnLateFrame};
+  const IndexSet& ticking = ticks_[list];
+  const auto step = kSteps[list];
+  const std::size_t n = components_.size();
+  ++tickDepth_;
+  for (std::size_t i = ticking.FindFirst(); i < n; i = ticking.FindNext(i + 1)) (components_[i]->*step)();
+  --tickDepth_;
 }
-}  // namespace
 
 void World::Step(float deltaTime) {
   if (deltaTime < 0) deltaTime = 0;
@@ -425,11 +532,7 @@ void World::Step(float deltaTime) {
       ++steps;
       time_.inPhysicsStep = true;
       time_.deltaTime = time_.fixedDeltaTime;
-      const std::size_t n = components_.size();
-      for (std::size_t i = 0; i < n; ++i) {
-        SceneComponent* c = components_[i];
-        if (c->started_ && Ticks(c, *c->object_)) c->OnPhysicsStep();
-      }
+      RunTickStep(kPhysicsList);
       physics_->DetectAndDispatch();
       time_.inPhysicsStep = false;
       time_.deltaTime = frameDelta;
@@ -439,25 +542,10 @@ void World::Step(float deltaTime) {
   }
 
   RunFirstTicks();
-
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      SceneComponent* c = components_[i];
-      if (c->started_ && Ticks(c, *c->object_)) c->OnFrame();
-    }
-  }
-
+  RunTickStep(kFrameList);
   RunRoutines();
   if (!scheduled_.empty()) RunScheduledCalls();
-
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      SceneComponent* c = components_[i];
-      if (c->started_ && Ticks(c, *c->object_)) c->OnLateFrame();
-    }
-  }
+  RunTickStep(kLateFrameList);
 
   FlushDestroyed();
   if (pendingScene_) {
@@ -468,13 +556,14 @@ void World::Step(float deltaTime) {
 }
 
 void World::RunDestroyCallbacks(SceneObject& o) {
+  o.destroyed_ = true;  // also a child given to the object after it was destroyed
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     SceneComponent* c = o.components_[i].get();
     if (c->activeCalled_) {
       c->activeCalled_ = false;
       c->OnDeactivate();
     }
-    if (c->liveRoutines_ > 0) StopRoutinesOf(*c);
+    if (c->firstRoutine_ != kNoRoutine) StopRoutinesOf(*c);
     if (c->created_) c->OnDestroyed();
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) RunDestroyCallbacks(*o.children_[i]);
@@ -493,6 +582,7 @@ void World::FreeTree(SceneObject& o) {
   if (slot.generation == 0) slot.generation = 1;
   freeSlots_.push_back(index);
   std::unique_ptr<SceneObject> dying = std::move(slot.object);
+  for (const auto& c : dying->components_) ForgetComponent(*c);
   dying->components_.clear();
 }
 
@@ -501,11 +591,9 @@ void World::FlushDestroyed() {
     flushing_.swap(destroyQueue_);
     destroyQueue_.clear();
     for (SceneObject* root : flushing_) {
-      root->activeInHierarchy_ = false;
       root->UpdateActiveInHierarchy(false);
       RunDestroyCallbacks(*root);
     }
-    std::erase_if(components_, [](const SceneComponent* c) { return c->object_->destroyed_; });
     std::erase_if(pendingStart_, [](const SceneComponent* c) { return c->object_->destroyed_; });
     std::erase_if(pendingKeep_, [](const SceneComponent* c) { return c->object_->destroyed_; });
     for (SceneObject* root : flushing_) {
@@ -515,6 +603,7 @@ void World::FlushDestroyed() {
     }
     flushing_.clear();
   }
+  if (tickDepth_ == 0 && componentHoles_ > 64 && 2 * componentHoles_ > components_.size()) CompactComponents();
 }
 
 void World::ClearScene() {

@@ -11,6 +11,7 @@
 #include "engine/core/Services.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/scene/IndexSet.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
@@ -57,6 +58,9 @@ class World {
 
   static World& Current();
   static World* CurrentOrNull();
+  /// Tells this world from every other world of the process, also from one made later at the same
+  /// address: handles carry it, so they are checked against their own world.
+  uint32_t serial() const { return serial_; }
 
   // Objects.
   /// A new active root object with no components.
@@ -121,7 +125,9 @@ class World {
 
   // The frame loop.
   /// Runs one frame of `deltaTime` real seconds: first ticks, physics steps, frame steps,
-  /// routines, late frame steps, end-of-frame removal and scene load.
+  /// routines, late frame steps, end-of-frame removal and scene load. Each step visits only the
+  /// components that tick in it (their class overrides it, they have had their first tick, they
+  /// are enabled and their object is active), in attachment order.
   void Step(float deltaTime);
   FrameTime& time() { return time_; }
   const FrameTime& time() const { return time_; }
@@ -157,17 +163,22 @@ class World {
     std::unique_ptr<SceneObject> object;
     uint32_t generation = 1;
   };
+  // A routine's slot; slots are reused, the generation tells a stale RoutineHandle apart.
   struct RoutineEntry {
     Routine::Handle handle;
     SceneComponent* owner = nullptr;
-    ObjectId ownerObject;
-    RoutineHandle id = 0;
+    uint32_t generation = 1;
+    uint32_t prevOfOwner = kNoRoutine;  // the owner's routines, linked through their slots
+    uint32_t nextOfOwner = kNoRoutine;
     Routine::WaitKind wait = Routine::WaitKind::None;
     double until = 0;
     int64_t readyFrame = 0;
     bool running = false;
-    bool dead = false;
+    bool dead = true;
   };
+  static constexpr uint32_t kNoRoutine = UINT32_MAX;
+  // The tick lists; list i holds the components whose tickSteps_ has bit 1 << i (TickStep).
+  enum TickList { kPhysicsList, kFrameList, kLateFrameList, kTickListCount };
   struct ScheduledCall {
     std::function<void()> call;
     ObjectId ownerObject;
@@ -177,6 +188,11 @@ class World {
 
   SceneObject& NewObject(std::string name, std::string fileId);
   void RegisterComponent(SceneComponent& c);
+  void ForgetComponent(SceneComponent& c);
+  void CompactComponents();
+  void UpdateTicking(SceneComponent& c);
+  void SetTicking(SceneComponent& c, bool ticking);
+  void RunTickStep(int list);
   void QueueFirstTick(SceneComponent& c);
   void ActivateTree(SceneObject& root);
   void NotifyActivated(SceneObject& object);
@@ -185,8 +201,8 @@ class World {
   void RunFirstTicks();
   void RunRoutines();
   void RunScheduledCalls();
-  void ResumeRoutine(std::size_t index);
-  void KillRoutineEntry(RoutineEntry& entry);
+  void ResumeRoutine(uint32_t slot);
+  void KillRoutineEntry(uint32_t slot);
   void FlushDestroyed();
   void RunDestroyCallbacks(SceneObject& object);
   void FreeTree(SceneObject& object);
@@ -208,8 +224,18 @@ class World {
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
+  uint32_t serial_ = 0;
+  // Every attached component in attachment order (nullptr where one has been freed, until the
+  // next compaction); a component's tickIndex_ is its place here.
   std::vector<SceneComponent*> components_;
+  std::size_t componentHoles_ = 0;
+  int tickDepth_ = 0;  // tick steps running; components_ is not compacted meanwhile
+  // One tick list per TickStep bit: the places of the components that tick in that step.
+  IndexSet ticks_[kTickListCount];
   std::vector<RoutineEntry> routines_;
+  std::vector<uint32_t> freeRoutines_;
+  std::vector<uint32_t> routineOrder_;  // slots of started routines, oldest first
+  std::size_t liveRoutines_ = 0;
   std::vector<SceneComponent*> pendingStart_;
   std::vector<SceneComponent*> pendingKeep_;
   std::vector<SceneObject*> destroyQueue_;
@@ -218,7 +244,6 @@ class World {
   uint64_t creationCounter_ = 0;
   std::vector<ScheduledCall> scheduled_;
   uint64_t scheduledOrder_ = 0;
-  RoutineHandle nextRoutineId_ = 0;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
   std::function<void(const std::string&)> sceneLoaded_;

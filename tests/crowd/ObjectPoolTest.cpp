@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "crowd/EnablerParticlePool.h"
@@ -81,6 +82,42 @@ TEST_F(ObjectPoolTest, ACopyUnderAnInactiveParentCountsAsFree) {
   EXPECT_EQ(pool->GetPooledObject(), nullptr);
   parent.SetActive(false);
   EXPECT_EQ(pool->GetPooledObject(), o);
+}
+
+// Whatever happens to the copies (activation, a parent switched off and on, moves between
+// parents, destruction), the pool hands out what a scan of its list in order would find.
+TEST_F(ObjectPoolTest, HandsOutWhatAScanInListOrderWouldFind) {
+  Load(R"(, {"id": "pool", "components": [{"type": "ObjectPool",
+             "objectToPool": {"ref": "clone"}, "amountToPool": 150}]})");
+  ObjectPool* pool = ObjectPool::SharedInstance;
+  auto scan = [&]() -> vorn::SceneObject* {
+    for (const auto& ref : pool->pooledObjects)
+      if (vorn::SceneObject* o = ref.Get(); o && !o->activeInHierarchy()) return o;
+    return nullptr;
+  };
+  vorn::SceneObject& parent = world.CreateObject("parent");
+  std::mt19937 random(7);
+  for (int i = 0; i < 3000; ++i) {
+    vorn::SceneObject* o = pool->pooledObjects[random() % 150].Get();
+    switch (random() % 8) {
+      case 0:
+        parent.SetActive(!parent.activeSelf());
+        break;
+      case 1:
+        if (o) o->SetParent(o->parent() ? nullptr : &parent);
+        break;
+      case 2:
+        if (o && random() % 10 == 0) world.Destroy(*o);
+        break;
+      case 3:
+        world.Step(kDt);
+        break;
+      default:
+        if (vorn::SceneObject* free = pool->GetPooledObject()) free->SetActive(true);
+        if (o) o->SetActive(random() % 3 == 0);
+    }
+    ASSERT_EQ(pool->GetPooledObject(), scan()) << "after step " << i;
+  }
 }
 
 TEST_F(ObjectPoolTest, AnEmptyOrNegativePoolHandsOutNothing) {

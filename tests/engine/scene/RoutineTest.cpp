@@ -104,6 +104,38 @@ TEST(RoutineTest, RoutineBelongsToTheComponentItWasStartedOn) {
   EXPECT_EQ(worker->log, std::vector<std::string>{"done"});
 }
 
+TEST(RoutineTest, StoppingOneRoutineOrOneOwnerLeavesTheRestRunning) {
+  vorn::World world;
+  vorn::SceneObject& a = world.CreateObject("a");
+  auto* first = a.AddComponent<Host>();
+  auto* second = world.CreateObject("b").AddComponent<Host>();
+  std::vector<vorn::RoutineHandle> handles;
+  for (const char* tag : {"a0", "a1", "a2"}) handles.push_back(first->StartRoutine(first->Wait(0.05f, false, tag)));
+  for (const char* tag : {"b0", "b1"}) second->StartRoutine(second->Wait(0.05f, false, tag));
+  first->StopRoutine(handles[1]);  // from the middle of its owner's routines
+  EXPECT_EQ(world.RoutineCount(), 4u);
+  world.Step(kFrame);
+  second->StopAllRoutines();
+  EXPECT_EQ(world.RoutineCount(), 2u);
+  for (int i = 0; i < 3; ++i) world.Step(kFrame);
+  EXPECT_EQ(first->log, (std::vector<std::string>{"a0", "a2"}));
+  EXPECT_TRUE(second->log.empty());
+}
+
+TEST(RoutineTest, AHandleOfAFinishedRoutineStopsNothing) {
+  vorn::World world;
+  auto* host = world.CreateObject("h").AddComponent<Host>();
+  const vorn::RoutineHandle old = host->StartRoutine(host->Wait(0.01f, false, "old"));
+  world.Step(kFrame);
+  world.Step(kFrame);
+  ASSERT_EQ(host->log, std::vector<std::string>{"old"});
+  const vorn::RoutineHandle fresh = host->StartRoutine(host->Wait(0.05f, false, "fresh"));
+  EXPECT_NE(fresh, old);
+  host->StopRoutine(old);
+  for (int i = 0; i < 3; ++i) world.Step(kFrame);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"old", "fresh"}));
+}
+
 TEST(RoutineTest, InvokeCallsAfterScaledSeconds) {
   vorn::World world;
   auto* host = world.CreateObject("h").AddComponent<Host>();
