@@ -207,7 +207,7 @@ void BM_CloneBattle(benchmark::State& state) {
   state.counters["burst_pool_peaks"] = static_cast<double>(burstPeaks);
   state.counters["vibrations"] = static_cast<double>(pulses);
 }
-BENCHMARK(BM_CloneBattle)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloneBattle)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/detail/CrowdBroadphase.h"
 #include "engine/scene/World.h"
 
 namespace vorn::detail {
@@ -24,6 +25,8 @@ namespace {
 constexpr float kTouchSlop = 1e-4f;
 // Padding of every broadphase box, so a pair exists before its shapes touch.
 constexpr float kAabbPad = 0.02f;
+// A ray is gathered in pieces this many column widths long, so it stops looking at its first hit.
+constexpr float kRayPieceColumns = 16;
 // Moving farther than this in one step is a teleport: no sweep from the old place.
 constexpr float kMaxSweep = 5.0f;
 // Collide-and-slide passes of one character move.
@@ -82,14 +85,17 @@ WorldShape WorldShapeOf(const ColliderShape& local, Vec3 scale) {
 
 }  // namespace
 
-/// The physics system on Bullet's collision world (dynamic AABB tree broadphase, no dynamics).
+/// The physics system: the crowd broadphase finds the pairs, Bullet's shape algorithms decide
+/// the ones that are not two spheres and give solid pairs their contact points, and Bullet's
+/// casts serve sweeps, rays and the character mover against the candidates the broadphase
+/// gathers. No Bullet world keeps a tree of the colliders, so moving thousands of them costs
+/// only their new boxes.
 ///
-/// Every collider that ever entered owns a Bullet collision object for as long as it lives,
-/// added to Bullet's world at the first sync after it entered (by then whoever made it has
-/// placed and sized it). One that leaves (its object deactivated) stays in Bullet's world but is
-/// filtered out of every pair and query, so pooled objects that come and go cost no allocation. Each entry gets a new
-/// serial number; pairs are keyed by the two serials, so an object that left and came back
-/// meets what it touches again even without a step in between.
+/// Every collider that ever entered owns a body (a Bullet collision object and its shape) for as
+/// long as it lives; one that leaves (its object deactivated) keeps it out of the broadphase, so
+/// pooled objects that come and go cost no allocation. Each entry gets a new serial number;
+/// pairs are keyed by the two serials, so an object that left and came back meets what it
+/// touches again even without a step in between.
 class BulletPhysicsSystem final : public PhysicsSystem {
  public:
   explicit BulletPhysicsSystem(World& world);
@@ -112,12 +118,11 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     uint32_t serial = 0;
     int layer = -1;
     bool active = false;
-    bool added = false;      // in Bullet's world (from the first sync after it entered)
     bool hasPrev = false;    // prevCenter is where the last detection saw it
-    bool forceAabb = true;   // look for pairs even if the box did not grow
     float sweepBelow = 0;    // moves up to this long need no sweep
     Vec3 center;
     Vec3 prevCenter;
+    Vec3 lo, hi;             // padded world box
   };
   struct Touch {
     uint64_t key;
@@ -132,6 +137,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     ObjectId idA, idB;
     Collider* colliderA;
     Collider* colliderB;
+    uint32_t serialA, serialB;
     bool trigger;
     uint32_t begin, count;
   };
@@ -148,38 +154,39 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     bool operator==(const PhaseKey&) const = default;
   };
 
-  static Body& BodyOf(const btCollisionObject* o) { return *static_cast<Body*>(o->getUserPointer()); }
-  int GroupOf(int layer) const { return static_cast<int>(1u << (layer & 31)); }
-  int MaskOf(int layer) const { return static_cast<int>(world_.project().collisionMask[layer & 31]); }
-  void SetFilter(Body& b, bool inWorld) const;
+  uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
+  uint32_t MaskOf(int layer) const { return world_.project().collisionMask[layer & 31]; }
   void Refresh(Body& b);
   void RebuildShape(Body& b, const WorldShape& dims);
-  void UpdateAabb(Body& b);
   void Sync();
   void SyncForQueries();
   PhaseKey CurrentPhase() const;
   bool Meet(const Body& a, const Body& b) const;
+  bool InPlay(const Collider& collider, uint32_t serial, const SceneObject& owner) const;
+  void TestPair(Body& a, Body& b);
   void AddTouch(Body* a, Body* b, uint32_t begin, uint32_t count, bool swept);
-  void CollectManifolds();
   void CollectSweeps();
   void Deliver(const Entry& e, bool sideA);
 
   World& world_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btCollisionWorld> collisionWorld_;
-  std::vector<std::unique_ptr<Body>> bodies_;
+  std::unique_ptr<btDbvtBroadphase> unusedBroadphase_;  // the collision world wants one; it stays empty
+  std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
+  std::vector<std::unique_ptr<Body>> bodies_;            // index = broadphase slot
+  CrowdBroadphase broadphase_;
+  std::size_t reserved_ = 0;  // colliders the lists below have room for
   uint32_t nextSerial_ = 1;
   uint64_t detections_ = 0;
   PhaseKey synced_;
-  bool stale_ = true;  // a collider entered since the last sync
+  bool stale_ = true;  // a collider entered or went since the last sync
   bool dispatching_ = false;
 
   // Reused every step.
   std::vector<Touch> touches_;
   std::vector<ContactPoint> contacts_;
   std::vector<SweepHit> sweepHits_;
+  std::vector<btVector3> sweepPoints_;  // of one body's hits: point, normal, point, normal…
   std::vector<uint64_t> previousKeys_;
   std::vector<uint64_t> currentKeys_;
   std::vector<Entry> fresh_;
@@ -188,36 +195,35 @@ class BulletPhysicsSystem final : public PhysicsSystem {
 
 namespace {
 
+// Collects every point where two shapes touch, with normals facing `self`.
+struct PairContacts final : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  std::vector<ContactPoint>* out = nullptr;
+  btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (p.getDistance() > kTouchSlop) return 0;
+    // Bullet's normal on B points toward A, from the other side toward body 0.
+    const btVector3 n = w0->getCollisionObject() == self ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+    out->push_back({V((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)), V(n)});
+    return 0;
+  }
+};
+
 // Collects every collider a swept shape passes through.
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
-  const btCollisionObject* self;
-  uint32_t mask;
-  void (*record)(void* context, const btCollisionObject* hit, const btVector3& point, const btVector3& normal);
-  void* context;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxy->m_clientObject != self && (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
-  }
+  btCollisionObject* hit = nullptr;
+  std::vector<btVector3>* points = nullptr;
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-    record(context, r.m_hitCollisionObject, r.m_hitPointLocal, r.m_hitNormalLocal);
+    points->push_back(r.m_hitPointLocal);
+    points->push_back(r.m_hitNormalLocal);
     return m_closestHitFraction;  // keep looking: every hit counts
   }
 };
 
 // The closest solid collider a character's capsule meets.
 struct MoveSweep final : btCollisionWorld::ConvexResultCallback {
-  const btCollisionObject* self;
-  const SceneObject* owner;
-  uint32_t mask;
   btVector3 direction;
   btVector3 normal{0, 0, 0};
-  bool (*solid)(const btCollisionObject* o, const SceneObject* owner);
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_clientObject == self || (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0)
-      return false;
-    return solid(static_cast<const btCollisionObject*>(proxy->m_clientObject), owner);
-  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     btVector3 n = r.m_hitNormalLocal;
@@ -230,33 +236,30 @@ struct MoveSweep final : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-// The closest collider on the mask's layers along a ray.
-struct RayClosest final : btCollisionWorld::ClosestRayResultCallback {
-  RayClosest(const btVector3& from, const btVector3& to, uint32_t layerMask)
-      : ClosestRayResultCallback(from, to), mask(layerMask) {}
-  uint32_t mask;
-  bool (*usable)(const btCollisionObject* o) = nullptr;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0 &&
-           usable(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-};
-
 // Where a ray from `o` along unit `d` leaves the box, or a negative value when it misses it.
-float RayExit(Vec3 o, Vec3 d, const btVector3& lo, const btVector3& hi) {
+float RayExit(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi) {
   float enter = 0, exit = std::numeric_limits<float>::max();
   const float origin[3] = {o.x, o.y, o.z}, dir[3] = {d.x, d.y, d.z};
+  const float low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(dir[i]) < 1e-12f) {
-      if (origin[i] < lo[i] || origin[i] > hi[i]) return -1;
+      if (origin[i] < low[i] || origin[i] > high[i]) return -1;
       continue;
     }
-    float t1 = (lo[i] - origin[i]) / dir[i], t2 = (hi[i] - origin[i]) / dir[i];
+    float t1 = (low[i] - origin[i]) / dir[i], t2 = (high[i] - origin[i]) / dir[i];
     if (t1 > t2) std::swap(t1, t2);
     enter = std::max(enter, t1);
     exit = std::min(exit, t2);
   }
   return exit >= enter ? exit : -1;
+}
+
+
+void ShapeBox(const btCollisionShape& shape, const btTransform& at, Vec3& lo, Vec3& hi) {
+  btVector3 l, h;
+  shape.getAabb(at, l, h);
+  lo = V(l) - Vec3{kAabbPad, kAabbPad, kAabbPad};
+  hi = V(h) + Vec3{kAabbPad, kAabbPad, kAabbPad};
 }
 
 }  // namespace
@@ -265,16 +268,14 @@ BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
   RouteBulletHeap();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
-  // Pairs are found by one tree-against-tree pass a step rather than a query per moved box:
-  // cheaper for crowds that all move every step, and it finds pairs of bodies at rest too.
-  broadphase_->m_deferedcollide = true;
-  collisionWorld_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get());
-  collisionWorld_->getDispatchInfo().m_deterministicOverlappingPairs = false;  // ours sorts itself
+  unusedBroadphase_ = std::make_unique<btDbvtBroadphase>();
+  collisionWorld_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), unusedBroadphase_.get(), config_.get());
   bodies_.reserve(256);
+  broadphase_.Reserve(256);
   touches_.reserve(256);
   contacts_.reserve(1024);
   sweepHits_.reserve(64);
+  sweepPoints_.reserve(64);
   previousKeys_.reserve(256);
   currentKeys_.reserve(256);
   fresh_.reserve(256);
@@ -283,25 +284,17 @@ BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
 
 BulletPhysicsSystem::~BulletPhysicsSystem() {
   for (auto& b : bodies_) {
-    if (b->added) collisionWorld_->removeCollisionObject(&b->object);
     b->collider->physics_ = nullptr;
     b->collider->physicsSlot_ = -1;
   }
   bodies_.clear();
   collisionWorld_.reset();
-  broadphase_.reset();
+  unusedBroadphase_.reset();
   dispatcher_.reset();
   config_.reset();
 }
 
 // Registration.
-
-void BulletPhysicsSystem::SetFilter(Body& b, bool inWorld) const {
-  btBroadphaseProxy* proxy = b.object.getBroadphaseHandle();
-  if (!proxy) return;
-  proxy->m_collisionFilterGroup = inWorld ? GroupOf(b.layer) : 0;
-  proxy->m_collisionFilterMask = inWorld ? MaskOf(b.layer) : 0;
-}
 
 void BulletPhysicsSystem::Enter(Collider& c) {
   Body* body;
@@ -312,8 +305,23 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     body->owner = &c.object();
     body->layer = body->owner->layer();
     body->object.setUserPointer(body);
+    // The shape as it is now, so a first entry later on (a pooled copy) allocates nothing.
+    RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
     c.physicsSlot_ = static_cast<int32_t>(bodies_.size());
     bodies_.push_back(std::move(fresh));
+    // Room for what the scene holds now, so steps in a steady state allocate nothing: the
+    // per-step lists grow with the colliders, at the time colliders are made.
+    const std::size_t n = bodies_.size();
+    if (n > reserved_) {
+      reserved_ = 2 * n;
+      broadphase_.Reserve(reserved_);
+      touches_.reserve(2 * reserved_);
+      contacts_.reserve(4 * reserved_);
+      previousKeys_.reserve(2 * reserved_);
+      currentKeys_.reserve(2 * reserved_);
+      fresh_.reserve(2 * reserved_);
+    }
+    broadphase_.Resize(n);
   } else {
     body = bodies_[static_cast<std::size_t>(c.physicsSlot_)].get();
     if (body->active) return;
@@ -322,9 +330,6 @@ void BulletPhysicsSystem::Enter(Collider& c) {
   body->serial = nextSerial_++;
   if (nextSerial_ == 0) nextSerial_ = 1;
   body->hasPrev = false;
-  body->forceAabb = true;
-  body->object.forceActivationState(DISABLE_DEACTIVATION);
-  SetFilter(*body, true);
   stale_ = true;
 }
 
@@ -333,19 +338,22 @@ void BulletPhysicsSystem::Leave(Collider& c) {
   Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
   b.active = false;
   b.hasPrev = false;
-  b.object.forceActivationState(DISABLE_SIMULATION);
-  SetFilter(b, false);
+  broadphase_.Clear(static_cast<uint32_t>(c.physicsSlot_));
 }
 
 void BulletPhysicsSystem::Forget(Collider& c) {
   if (c.physicsSlot_ >= 0) {
     const auto slot = static_cast<std::size_t>(c.physicsSlot_);
-    if (bodies_[slot]->added) collisionWorld_->removeCollisionObject(&bodies_[slot]->object);
     if (slot + 1 != bodies_.size()) {
       bodies_[slot] = std::move(bodies_.back());
       bodies_[slot]->collider->physicsSlot_ = static_cast<int32_t>(slot);
     }
     bodies_.pop_back();
+    broadphase_.Resize(bodies_.size());
+    broadphase_.Renumbered();
+    // the moved body's slot is written anew at the next sync
+    if (slot < bodies_.size()) broadphase_.Clear(static_cast<uint32_t>(slot));
+    stale_ = true;
   }
   c.physicsSlot_ = -1;
   c.physics_ = nullptr;
@@ -364,13 +372,10 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
       else shape = std::make_unique<btCapsuleShape>(d.x, 2 * d.y);
       break;
   }
-  if (btBroadphaseProxy* proxy = b.object.getBroadphaseHandle())
-    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
   b.object.setCollisionShape(shape.get());
   b.shape = std::move(shape);
   b.dims = d;
   b.sweepBelow = d.kind == ColliderShape::Kind::Box ? std::min({d.x, d.y, d.z}) : d.x;
-  b.forceAabb = true;
 }
 
 void BulletPhysicsSystem::Refresh(Body& b) {
@@ -379,45 +384,27 @@ void BulletPhysicsSystem::Refresh(Body& b) {
   const WorldShape dims = WorldShapeOf(local, o.lossyScale());
   if (!b.shape || !(dims == b.dims)) RebuildShape(b, dims);
   b.center = o.TransformPoint(local.center);
+  b.layer = o.layer();
+  if (dims.kind == ColliderShape::Kind::Sphere) {
+    // a sphere's box needs no rotation
+    b.object.getWorldTransform().setOrigin(Bt(b.center));
+    const float r = dims.x + kAabbPad;
+    b.lo = b.center - Vec3{r, r, r};
+    b.hi = b.center + Vec3{r, r, r};
+    return;
+  }
   b.object.setWorldTransform(btTransform(Bt(o.rotation()), Bt(b.center)));
-  if (o.layer() != b.layer) {
-    b.layer = o.layer();
-    SetFilter(b, b.active);
-    b.forceAabb = true;
-  }
-}
-
-void BulletPhysicsSystem::UpdateAabb(Body& b) {
-  btBroadphaseProxy* proxy = b.object.getBroadphaseHandle();
-  if (!proxy) return;
-  btVector3 lo, hi;
-  b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
-  const btVector3 pad(kAabbPad, kAabbPad, kAabbPad);
-  lo -= pad;
-  hi += pad;
-  // Every box is set every step, moved or not: it keeps every body in the broadphase's moving
-  // set, so coming back after a rest never costs a tree transfer (and its allocation).
-  if (b.forceAabb) {
-    broadphase_->setAabbForceUpdate(proxy, lo, hi, dispatcher_.get());
-    b.forceAabb = false;
-  } else {
-    broadphase_->setAabb(proxy, lo, hi, dispatcher_.get());
-  }
+  ShapeBox(*b.shape, b.object.getWorldTransform(), b.lo, b.hi);
 }
 
 void BulletPhysicsSystem::Sync() {
-  for (auto& body : bodies_) {
-    Body& b = *body;
-    if (b.active) Refresh(b);
-    if (!b.added) {
-      // Added at its first sync, once whoever made it has placed and sized it.
-      if (!b.active) continue;
-      collisionWorld_->addCollisionObject(&b.object, GroupOf(b.layer), MaskOf(b.layer));
-      b.added = true;
-      b.forceAabb = true;
-    }
-    UpdateAabb(b);
+  for (std::size_t slot = 0; slot < bodies_.size(); ++slot) {
+    Body& b = *bodies_[slot];
+    if (!b.active) continue;
+    Refresh(b);
+    broadphase_.Set(static_cast<uint32_t>(slot), b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
   }
+  broadphase_.Update();
   stale_ = false;
 }
 
@@ -448,53 +435,62 @@ void BulletPhysicsSystem::AddTouch(Body* a, Body* b, uint32_t begin, uint32_t co
   touches_.push_back({(uint64_t{a->serial} << 32) | b->serial, a, b, begin, count, swept});
 }
 
-void BulletPhysicsSystem::CollectManifolds() {
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    if (points == 0) continue;
-    Body& a = BodyOf(m->getBody0());
-    Body& b = BodyOf(m->getBody1());
-    if (!Meet(a, b)) continue;
-    const auto begin = static_cast<uint32_t>(contacts_.size());
-    for (int k = 0; k < points; ++k) {
-      const btManifoldPoint& p = m->getContactPoint(k);
-      if (p.getDistance() > kTouchSlop) continue;
-      // Bullet's normal on B points toward A: from the other side toward body 0.
-      contacts_.push_back({V((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)),
-                           V(p.m_normalWorldOnB)});
-    }
-    const auto count = static_cast<uint32_t>(contacts_.size()) - begin;
-    if (count > 0) AddTouch(&a, &b, begin, count, false);
+void BulletPhysicsSystem::TestPair(Body& a, Body& b) {
+  if (!Meet(a, b)) return;
+  const auto begin = static_cast<uint32_t>(contacts_.size());
+  if (a.dims.kind == ColliderShape::Kind::Sphere && b.dims.kind == ColliderShape::Kind::Sphere) {
+    // The crowd's own case, decided here: two spheres touch when their centres are no farther
+    // apart than the radii.
+    const Vec3 d = a.center - b.center;
+    const float distance = d.Length();
+    if (distance - (a.dims.x + b.dims.x) > kTouchSlop) return;
+    const Vec3 n = distance > 1e-7f ? d / distance : Vec3{1, 0, 0};
+    contacts_.push_back({((a.center - n * a.dims.x) + (b.center + n * b.dims.x)) * 0.5f, n});
+  } else {
+    PairContacts found;
+    found.self = &a.object;
+    found.out = &contacts_;
+    found.m_closestDistanceThreshold = kTouchSlop;
+    collisionWorld_->contactPairTest(&a.object, &b.object, found);
   }
+  const auto count = static_cast<uint32_t>(contacts_.size()) - begin;
+  if (count > 0) AddTouch(&a, &b, begin, count, false);
 }
 
 void BulletPhysicsSystem::CollectSweeps() {
   // A body that moved more than its own half-thickness since the last detection could have
   // passed something thin: sweep its shape over the way it came.
+  // Each body's place is then where the next detection sweeps from.
   for (auto& body : bodies_) {
     Body& s = *body;
-    if (!s.active || !s.hasPrev) continue;
+    if (!s.active) continue;
+    const bool hadPrev = s.hasPrev;
     const Vec3 moved = s.center - s.prevCenter;
+    s.prevCenter = s.center;
+    s.hasPrev = true;
+    if (!hadPrev) continue;
     const float distance = moved.Length();
     if (distance <= s.sweepBelow || distance > kMaxSweep) continue;
-    sweepHits_.clear();
-    SweepCollector collector;
-    collector.self = &s.object;
-    collector.mask = static_cast<uint32_t>(MaskOf(s.layer));
-    collector.context = this;
-    collector.record = [](void* context, const btCollisionObject* hit, const btVector3& point,
-                          const btVector3& normal) {
-      auto* self = static_cast<BulletPhysicsSystem*>(context);
-      self->sweepHits_.push_back({&BodyOf(hit), V(point), V(normal)});
-    };
     const btTransform to = s.object.getWorldTransform();
     btTransform from = to;
-    from.setOrigin(Bt(s.prevCenter));
-    collisionWorld_->convexSweepTest(s.shape.get(), from, to, collector, 0);
+    from.setOrigin(Bt(s.center - moved));
+    Vec3 lo, hi, fromLo, fromHi;
+    ShapeBox(*s.shape, to, lo, hi);
+    ShapeBox(*s.shape, from, fromLo, fromHi);
+    sweepHits_.clear();
+    const uint32_t mask = MaskOf(s.layer);
+    broadphase_.Query(Min(lo, fromLo), Max(hi, fromHi), [&](uint32_t slot) {
+      Body& other = *bodies_[slot];
+      if (&other == &s || (GroupOf(other.layer) & mask) == 0 || !Meet(s, other)) return;
+      std::vector<btVector3>& points = sweepPoints_;
+      points.clear();
+      SweepCollector collector;
+      collector.points = &points;
+      btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &other.object, other.shape.get(),
+                                          other.object.getWorldTransform(), collector, 0);
+      for (std::size_t i = 0; i + 1 < points.size(); i += 2) sweepHits_.push_back({&other, V(points[i]), V(points[i + 1])});
+    });
     for (const SweepHit& h : sweepHits_) {
-      if (!Meet(s, *h.body)) continue;
       Vec3 n = h.normal.Normalized();
       if (Vec3::Dot(n, moved) > 0) n = -n;
       const auto begin = static_cast<uint32_t>(contacts_.size());
@@ -509,19 +505,11 @@ void BulletPhysicsSystem::DetectAndDispatch() {
   ++detections_;
   Sync();
   synced_ = {detections_, -1};
-  collisionWorld_->computeOverlappingPairs();
-  dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), collisionWorld_->getDispatchInfo(),
-                                         dispatcher_.get());
 
   touches_.clear();
   contacts_.clear();
-  CollectManifolds();
+  broadphase_.ForEachPair([this](uint32_t a, uint32_t b) { TestPair(*bodies_[a], *bodies_[b]); });
   CollectSweeps();
-  for (auto& body : bodies_) {
-    if (!body->active) continue;
-    body->prevCenter = body->center;
-    body->hasPrev = true;
-  }
 
   // New pairs: touching now, not touching at the previous detection. Both lists are sorted.
   std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
@@ -537,29 +525,41 @@ void BulletPhysicsSystem::DetectAndDispatch() {
     while (p < previousKeys_.size() && previousKeys_[p] < t.key) ++p;
     if (p < previousKeys_.size() && previousKeys_[p] == t.key) continue;
     fresh_.push_back({t.a->owner, t.b->owner, t.a->owner->id(), t.b->owner->id(), t.a->collider, t.b->collider,
-                      t.a->collider->isTrigger || t.b->collider->isTrigger, t.begin, t.count});
+                      t.a->serial, t.b->serial, t.a->collider->isTrigger || t.b->collider->isTrigger, t.begin,
+                      t.count});
   }
   previousKeys_.swap(currentKeys_);
 
-  // Every entry of the step is known before the first call, so a call that deactivates or
-  // destroys an object cannot take the other side's call away.
+  // The contact rule (see PhysicsSystem.h): each pair is checked just before its first call.
   dispatching_ = true;
-  for (std::size_t i = 0; i < fresh_.size(); ++i) {
-    Deliver(fresh_[i], true);
-    Deliver(fresh_[i], false);
+  for (const Entry& e : fresh_) {
+    if (!world_.IsAlive(e.idA) || !world_.IsAlive(e.idB)) continue;  // a scene loaded by an earlier call
+    if (!InPlay(*e.colliderA, e.serialA, *e.a) || !InPlay(*e.colliderB, e.serialB, *e.b)) continue;
+    Deliver(e, true);
+    Deliver(e, false);
   }
   dispatching_ = false;
 }
 
+bool BulletPhysicsSystem::InPlay(const Collider& c, uint32_t serial, const SceneObject& owner) const {
+  if (owner.destroyed() || c.physicsSlot_ < 0) return false;
+  const Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
+  return b.active && b.serial == serial;
+}
+
 void BulletPhysicsSystem::Deliver(const Entry& e, bool sideA) {
+  // Removed under us: a scene loaded by the first call of the pair.
+  if (!world_.IsAlive(e.idA) || !world_.IsAlive(e.idB)) return;
   SceneObject* self = sideA ? e.a : e.b;
   SceneObject* other = sideA ? e.b : e.a;
-  // Removed under us (a scene loaded by an earlier call), or destroyed: no further calls.
-  if (!world_.IsAlive(e.idA) || !world_.IsAlive(e.idB) || self->destroyed()) return;
   Collider& otherCollider = *(sideA ? e.colliderB : e.colliderA);
+  // Once this side is destroyed by one of its own components, the rest of them hear no more.
+  const bool wasDestroyed = self->destroyed();
+  const auto told = [&](std::size_t i) {
+    return i < self->components().size() && (wasDestroyed || !self->destroyed());
+  };
   if (e.trigger) {
-    for (std::size_t i = 0; i < self->components().size() && !self->destroyed(); ++i)
-      self->components()[i]->OnTriggerEntry(otherCollider);
+    for (std::size_t i = 0; told(i); ++i) self->components()[i]->OnTriggerEntry(otherCollider);
     return;
   }
   collision_.other = other;
@@ -570,8 +570,7 @@ void BulletPhysicsSystem::Deliver(const Entry& e, bool sideA) {
     if (!sideA) c.normal = -c.normal;
     collision_.contacts.push_back(c);
   }
-  for (std::size_t i = 0; i < self->components().size() && !self->destroyed(); ++i)
-    self->components()[i]->OnCollisionStart(collision_);
+  for (std::size_t i = 0; told(i); ++i) self->components()[i]->OnCollisionStart(collision_);
 }
 
 // Queries.
@@ -582,27 +581,36 @@ bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance
   if (layerMask == 0 || !(maxDistance > 0) || !(length > 1e-12f)) return false;
   const Vec3 dir = direction / length;
   SyncForQueries();
-  // Clip the ray to the world's bounds so an endless ray keeps a precise hit distance.
-  btVector3 lo, hi;
-  broadphase_->getBroadphaseAabb(lo, hi);
+  // Clip the ray to the colliders' bounds so an endless ray keeps a precise hit distance.
+  Vec3 lo, hi;
+  if (!broadphase_.Bounds(lo, hi)) return false;
   const float exit = RayExit(origin, dir, lo, hi);
   if (exit < 0) return false;
   const float reach = std::min(maxDistance, exit + 1.0f);
   const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
-  RayClosest ray(from, to, layerMask);
+  const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  btCollisionWorld::ClosestRayResultCallback ray(from, to);
   ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // tighter than the default caster
-  ray.usable = [](const btCollisionObject* o) {
-    const Body& b = BodyOf(o);
-    return b.active && !b.owner->destroyed();
-  };
-  collisionWorld_->rayTest(from, to, ray);
+  // Piece by piece from the origin, so the search ends at the piece of the first hit.
+  const float piece = std::max(kRayPieceColumns * broadphase_.ColumnWidth(), 1.0f);
+  for (float start = 0; start < reach; start += piece) {
+    const float end = std::min(reach, start + piece);
+    const Vec3 a = origin + dir * start, b = origin + dir * end;
+    broadphase_.Query(Min(a, b), Max(a, b), [&](uint32_t slot) {
+      Body& body = *bodies_[slot];
+      if ((GroupOf(body.layer) & layerMask) == 0 || !body.active || body.owner->destroyed()) return;
+      btCollisionWorld::rayTestSingle(fromT, toT, &body.object, body.shape.get(), body.object.getWorldTransform(),
+                                      ray);
+    });
+    if (ray.hasHit() && ray.m_closestHitFraction * reach <= end) break;
+  }
   if (!ray.hasHit()) return false;
   if (hit) {
     hit->point = V(ray.m_hitPointWorld);
     const btVector3 n = ray.m_hitNormalWorld;
     hit->normal = n.fuzzyZero() ? -dir : V(n.normalized());
     hit->distance = ray.m_closestHitFraction * reach;
-    hit->collider = BodyOf(ray.m_collisionObject).collider;
+    hit->collider = static_cast<Body*>(ray.m_collisionObject->getUserPointer())->collider;
   }
   return true;
 }
@@ -615,10 +623,12 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
     return false;
   }
   SyncForQueries();
-  Body& self = *bodies_[static_cast<std::size_t>(controller.physicsSlot_)];
+  const auto slot = static_cast<uint32_t>(controller.physicsSlot_);
+  Body& self = *bodies_[slot];
   Refresh(self);  // where the object stands now, whatever the last sync saw
   const btQuaternion rotation = self.object.getWorldTransform().getRotation();
   const float gap = std::max(controller.skinWidth, 0.001f);
+  const uint32_t mask = MaskOf(self.layer);
   const Vec3 start = self.center;
   Vec3 at = start;
   Vec3 remaining = displacement;
@@ -627,17 +637,19 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
     const float length = remaining.Length();
     if (length < 1e-6f) break;
     const Vec3 dir = remaining / length;
+    const btTransform fromT(rotation, Bt(at)), toT(rotation, Bt(at + remaining));
+    Vec3 lo, hi, toLo, toHi;
+    ShapeBox(*self.shape, fromT, lo, hi);
+    ShapeBox(*self.shape, toT, toLo, toHi);
     MoveSweep sweep;
-    sweep.self = &self.object;
-    sweep.owner = self.owner;
-    sweep.mask = static_cast<uint32_t>(MaskOf(self.layer));
     sweep.direction = Bt(dir);
-    sweep.solid = [](const btCollisionObject* other, const SceneObject* owner) {
-      const Body& b = BodyOf(other);
-      return b.active && !b.collider->isTrigger && b.owner != owner && !b.owner->destroyed();
-    };
-    collisionWorld_->convexSweepTest(self.shape.get(), btTransform(rotation, Bt(at)),
-                                     btTransform(rotation, Bt(at + remaining)), sweep, 0);
+    broadphase_.Query(Min(lo, toLo), Max(hi, toHi), [&](uint32_t other) {
+      const Body& b = *bodies_[other];
+      if (&b == &self || (GroupOf(b.layer) & mask) == 0) return;
+      if (!b.active || b.collider->isTrigger || b.owner == self.owner || b.owner->destroyed()) return;
+      btCollisionWorld::objectQuerySingle(self.shape.get(), fromT, toT, const_cast<btCollisionObject*>(&b.object),
+                                          b.shape.get(), b.object.getWorldTransform(), sweep, 0);
+    });
     if (!sweep.hasHit()) {
       at = at + remaining;
       break;
@@ -654,7 +666,7 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
   }
   o.SetPosition(o.position() + (at - start));
   Refresh(self);
-  UpdateAabb(self);
+  broadphase_.Moved(slot, self.lo, self.hi);
   return touched;
 }
 

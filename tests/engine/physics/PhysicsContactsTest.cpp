@@ -139,20 +139,28 @@ TEST_F(PhysicsContacts, BothSidesAreToldEvenWhenTheFirstCallDeactivatesThem) {
   }
 }
 
-TEST_F(PhysicsContacts, DestroyedObjectGetsNoFurtherCalls) {
-  // The bomb touches two others; its first recorder destroys it at the first call.
-  vorn::SceneObject& bomb = Sphere(world, "Bomb", {0, 0, 0}, 0.5f, true);
-  bomb.AddComponent<ContactRecorder>()->reaction = ContactRecorder::kDestroySelf;
-  bomb.AddComponent<ContactRecorder>();
-  Recorder(Sphere(world, "Left", {-0.6f, 0, 0}, 0.5f, false));
-  Recorder(Sphere(world, "Right", {0.6f, 0, 0}, 0.5f, false));
-  Step();
+TEST_F(PhysicsContacts, PairsOfAnObjectThatLeftPlayEarlierInTheStepAreSkipped) {
+  // The hub touches Left and then Right (pairs go in the order the colliders entered); its first
+  // call takes it out of play. The Left pair, already begun, still tells Left; the Right pair is
+  // skipped on both sides, even when the hub came straight back.
   const auto count = [](const std::string& prefix) {
     return std::count_if(Calls().begin(), Calls().end(), [&](const std::string& c) { return c.starts_with(prefix); });
   };
-  EXPECT_EQ(count("Bomb>"), 1) << "told once, then destroyed";
-  EXPECT_EQ(count("Left>Bomb"), 1);
-  EXPECT_EQ(count("Right>Bomb"), 1);
+  for (const int reaction : {ContactRecorder::kDestroySelf, ContactRecorder::kDeactivateSelf, ContactRecorder::kLeaveAndComeBack}) {
+    Calls().clear();
+    vorn::World w{physics_test::Project()};
+    vorn::SceneObject& hub = Sphere(w, "Hub", {0, 0, 0}, 0.5f, true);
+    hub.AddComponent<ContactRecorder>()->reaction = reaction;
+    hub.AddComponent<ContactRecorder>();
+    Recorder(Sphere(w, "Left", {-0.6f, 0, 0}, 0.5f, false));
+    Recorder(Sphere(w, "Right", {0.6f, 0, 0}, 0.5f, false));
+    w.Step(0.02f);
+    EXPECT_EQ(count("Hub>Left"), reaction == ContactRecorder::kDestroySelf ? 1 : 2)
+        << "reaction " << reaction << ": a destroyed object's later components hear nothing";
+    EXPECT_EQ(count("Left>Hub"), 1) << "reaction " << reaction;
+    EXPECT_EQ(count("Hub>Right"), 0) << "reaction " << reaction;
+    EXPECT_EQ(count("Right>Hub"), 0) << "reaction " << reaction;
+  }
 }
 
 TEST_F(PhysicsContacts, DeactivatedObjectLeavesAndReactivatedComesBack) {
