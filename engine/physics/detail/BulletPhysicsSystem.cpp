@@ -109,10 +109,8 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   bool MoveCharacter(CharacterController& controller, Vec3 displacement, bool& grounded) override;
 
  private:
+  // What every step reads comes first, Bullet's object (only used by its tests and casts) last.
   struct Body {
-    btCollisionObject object;
-    std::unique_ptr<btConvexInternalShape> shape;
-    WorldShape dims;
     Collider* collider = nullptr;
     SceneObject* owner = nullptr;
     uint32_t serial = 0;
@@ -120,9 +118,12 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     bool active = false;
     bool hasPrev = false;    // prevCenter is where the last detection saw it
     float sweepBelow = 0;    // moves up to this long need no sweep
+    WorldShape dims;
     Vec3 center;
     Vec3 prevCenter;
     Vec3 lo, hi;             // padded world box
+    std::unique_ptr<btConvexInternalShape> shape;
+    btCollisionObject object;  // a sphere's is placed only when Bullet is asked about it
   };
   struct Touch {
     uint64_t key;
@@ -157,6 +158,8 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
   uint32_t MaskOf(int layer) const { return world_.project().collisionMask[layer & 31]; }
   void Refresh(Body& b);
+  /// The body's Bullet object where the body is (spheres are placed on demand).
+  static btCollisionObject& Placed(Body& b);
   void RebuildShape(Body& b, const WorldShape& dims);
   void Sync();
   void SyncForQueries();
@@ -362,6 +365,13 @@ void BulletPhysicsSystem::Forget(Collider& c) {
 // Bringing bodies up to date.
 
 void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
+  b.dims = d;
+  b.sweepBelow = d.kind == ColliderShape::Kind::Box ? std::min({d.x, d.y, d.z}) : d.x;
+  if (b.shape && b.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && d.kind == ColliderShape::Kind::Sphere) {
+    // resized where it is: a sphere sized after it entered costs no allocation
+    static_cast<btSphereShape&>(*b.shape).setUnscaledRadius(d.x);
+    return;
+  }
   std::unique_ptr<btConvexInternalShape> shape;
   switch (d.kind) {
     case ColliderShape::Kind::Sphere: shape = std::make_unique<btSphereShape>(d.x); break;
@@ -374,8 +384,6 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
   }
   b.object.setCollisionShape(shape.get());
   b.shape = std::move(shape);
-  b.dims = d;
-  b.sweepBelow = d.kind == ColliderShape::Kind::Box ? std::min({d.x, d.y, d.z}) : d.x;
 }
 
 void BulletPhysicsSystem::Refresh(Body& b) {
@@ -386,8 +394,7 @@ void BulletPhysicsSystem::Refresh(Body& b) {
   b.center = o.TransformPoint(local.center);
   b.layer = o.layer();
   if (dims.kind == ColliderShape::Kind::Sphere) {
-    // a sphere's box needs no rotation
-    b.object.getWorldTransform().setOrigin(Bt(b.center));
+    // a sphere's box needs no rotation, and its Bullet object waits for Placed
     const float r = dims.x + kAabbPad;
     b.lo = b.center - Vec3{r, r, r};
     b.hi = b.center + Vec3{r, r, r};
@@ -395,6 +402,11 @@ void BulletPhysicsSystem::Refresh(Body& b) {
   }
   b.object.setWorldTransform(btTransform(Bt(o.rotation()), Bt(b.center)));
   ShapeBox(*b.shape, b.object.getWorldTransform(), b.lo, b.hi);
+}
+
+btCollisionObject& BulletPhysicsSystem::Placed(Body& b) {
+  if (b.dims.kind == ColliderShape::Kind::Sphere) b.object.getWorldTransform().setOrigin(Bt(b.center));
+  return b.object;
 }
 
 void BulletPhysicsSystem::Sync() {
@@ -451,7 +463,7 @@ void BulletPhysicsSystem::TestPair(Body& a, Body& b) {
     found.self = &a.object;
     found.out = &contacts_;
     found.m_closestDistanceThreshold = kTouchSlop;
-    collisionWorld_->contactPairTest(&a.object, &b.object, found);
+    collisionWorld_->contactPairTest(&Placed(a), &Placed(b), found);
   }
   const auto count = static_cast<uint32_t>(contacts_.size()) - begin;
   if (count > 0) AddTouch(&a, &b, begin, count, false);
@@ -471,7 +483,7 @@ void BulletPhysicsSystem::CollectSweeps() {
     if (!hadPrev) continue;
     const float distance = moved.Length();
     if (distance <= s.sweepBelow || distance > kMaxSweep) continue;
-    const btTransform to = s.object.getWorldTransform();
+    const btTransform to = Placed(s).getWorldTransform();
     btTransform from = to;
     from.setOrigin(Bt(s.center - moved));
     Vec3 lo, hi, fromLo, fromHi;
@@ -486,7 +498,7 @@ void BulletPhysicsSystem::CollectSweeps() {
       points.clear();
       SweepCollector collector;
       collector.points = &points;
-      btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &other.object, other.shape.get(),
+      btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &Placed(other), other.shape.get(),
                                           other.object.getWorldTransform(), collector, 0);
       for (std::size_t i = 0; i + 1 < points.size(); i += 2) sweepHits_.push_back({&other, V(points[i]), V(points[i + 1])});
     });
@@ -599,7 +611,7 @@ bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance
     broadphase_.Query(Min(a, b), Max(a, b), [&](uint32_t slot) {
       Body& body = *bodies_[slot];
       if ((GroupOf(body.layer) & layerMask) == 0 || !body.active || body.owner->destroyed()) return;
-      btCollisionWorld::rayTestSingle(fromT, toT, &body.object, body.shape.get(), body.object.getWorldTransform(),
+      btCollisionWorld::rayTestSingle(fromT, toT, &Placed(body), body.shape.get(), body.object.getWorldTransform(),
                                       ray);
     });
     if (ray.hasHit() && ray.m_closestHitFraction * reach <= end) break;
@@ -644,11 +656,11 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
     MoveSweep sweep;
     sweep.direction = Bt(dir);
     broadphase_.Query(Min(lo, toLo), Max(hi, toHi), [&](uint32_t other) {
-      const Body& b = *bodies_[other];
+      Body& b = *bodies_[other];
       if (&b == &self || (GroupOf(b.layer) & mask) == 0) return;
       if (!b.active || b.collider->isTrigger || b.owner == self.owner || b.owner->destroyed()) return;
-      btCollisionWorld::objectQuerySingle(self.shape.get(), fromT, toT, const_cast<btCollisionObject*>(&b.object),
-                                          b.shape.get(), b.object.getWorldTransform(), sweep, 0);
+      btCollisionWorld::objectQuerySingle(self.shape.get(), fromT, toT, &Placed(b), b.shape.get(),
+                                          b.object.getWorldTransform(), sweep, 0);
     });
     if (!sweep.hasHit()) {
       at = at + remaining;
