@@ -142,6 +142,10 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     bool trigger;
     uint32_t begin, count;
   };
+  struct Sweeper {
+    Body* body;
+    Vec3 from;  // where the last detection saw it
+  };
   struct SweepHit {
     Body* body;
     Vec3 point;
@@ -161,7 +165,8 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   /// The body's Bullet object where the body is (spheres are placed on demand).
   static btCollisionObject& Placed(Body& b);
   void RebuildShape(Body& b, const WorldShape& dims);
-  void Sync();
+  /// Brings every body in play up to date; at a detection also notes who moved far enough to be swept.
+  void Sync(bool detecting = false);
   void SyncForQueries();
   PhaseKey CurrentPhase() const;
   bool Meet(const Body& a, const Body& b) const;
@@ -188,6 +193,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   // Reused every step.
   std::vector<Touch> touches_;
   std::vector<ContactPoint> contacts_;
+  std::vector<Sweeper> sweepers_;
   std::vector<SweepHit> sweepHits_;
   std::vector<btVector3> sweepPoints_;  // of one body's hits: point, normal, point, normal…
   std::vector<uint64_t> previousKeys_;
@@ -278,6 +284,7 @@ BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
   touches_.reserve(256);
   contacts_.reserve(1024);
   sweepHits_.reserve(64);
+  sweepers_.reserve(256);
   sweepPoints_.reserve(64);
   previousKeys_.reserve(256);
   currentKeys_.reserve(256);
@@ -323,6 +330,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
       previousKeys_.reserve(2 * reserved_);
       currentKeys_.reserve(2 * reserved_);
       fresh_.reserve(2 * reserved_);
+      sweepers_.reserve(reserved_);
     }
     broadphase_.Resize(n);
   } else {
@@ -409,12 +417,22 @@ btCollisionObject& BulletPhysicsSystem::Placed(Body& b) {
   return b.object;
 }
 
-void BulletPhysicsSystem::Sync() {
+void BulletPhysicsSystem::Sync(bool detecting) {
+  if (detecting) sweepers_.clear();
   for (std::size_t slot = 0; slot < bodies_.size(); ++slot) {
     Body& b = *bodies_[slot];
     if (!b.active) continue;
     Refresh(b);
     broadphase_.Set(static_cast<uint32_t>(slot), b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
+    if (!detecting) continue;
+    // A body that moved more than its own half-thickness since the last detection could have
+    // passed something thin: it is swept over the way it came.
+    if (b.hasPrev) {
+      const float distance = (b.center - b.prevCenter).Length();
+      if (distance > b.sweepBelow && distance <= kMaxSweep) sweepers_.push_back({&b, b.prevCenter});
+    }
+    b.prevCenter = b.center;
+    b.hasPrev = true;
   }
   broadphase_.Update();
   stale_ = false;
@@ -470,19 +488,10 @@ void BulletPhysicsSystem::TestPair(Body& a, Body& b) {
 }
 
 void BulletPhysicsSystem::CollectSweeps() {
-  // A body that moved more than its own half-thickness since the last detection could have
-  // passed something thin: sweep its shape over the way it came.
-  // Each body's place is then where the next detection sweeps from.
-  for (auto& body : bodies_) {
-    Body& s = *body;
+  for (const Sweeper& sweeper : sweepers_) {
+    Body& s = *sweeper.body;
     if (!s.active) continue;
-    const bool hadPrev = s.hasPrev;
-    const Vec3 moved = s.center - s.prevCenter;
-    s.prevCenter = s.center;
-    s.hasPrev = true;
-    if (!hadPrev) continue;
-    const float distance = moved.Length();
-    if (distance <= s.sweepBelow || distance > kMaxSweep) continue;
+    const Vec3 moved = s.center - sweeper.from;
     const btTransform to = Placed(s).getWorldTransform();
     btTransform from = to;
     from.setOrigin(Bt(s.center - moved));
@@ -515,7 +524,7 @@ void BulletPhysicsSystem::CollectSweeps() {
 void BulletPhysicsSystem::DetectAndDispatch() {
   if (dispatching_) return;  // a call of this step ran another step
   ++detections_;
-  Sync();
+  Sync(true);
   synced_ = {detections_, -1};
 
   touches_.clear();
