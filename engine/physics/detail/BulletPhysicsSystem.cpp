@@ -14,6 +14,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/CrowdBroadphase.h"
 #include "engine/scene/World.h"
 
@@ -112,6 +113,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   // What every step reads comes first, Bullet's object (only used by its tests and casts) last.
   struct Body {
     Collider* collider = nullptr;
+    const SphereCollider* sphere = nullptr;  // the collider, when it is one
     SceneObject* owner = nullptr;
     uint32_t serial = 0;
     int layer = -1;
@@ -315,6 +317,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     body->owner = &c.object();
     body->layer = body->owner->layer();
     body->object.setUserPointer(body);
+    body->sphere = dynamic_cast<const SphereCollider*>(&c);
     // The shape as it is now, so a first entry later on (a pooled copy) allocates nothing.
     RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
     c.physicsSlot_ = static_cast<int32_t>(bodies_.size());
@@ -396,11 +399,27 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
 
 void BulletPhysicsSystem::Refresh(Body& b) {
   const SceneObject& o = *b.owner;
+  b.layer = o.layer();
+  if (b.sphere) {
+    // The crowd's case, read straight from the sphere: no shape record, and for a centred
+    // sphere no rotation.
+    const SphereCollider& sphere = *b.sphere;
+    const Vec3 scale = o.lossyScale();
+    const float radius = std::max(std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y),
+                                                                        std::fabs(scale.z)}),
+                                  kMinSize);
+    if (radius != b.dims.x) RebuildShape(b, {ColliderShape::Kind::Sphere, radius, 0, 0, 1});
+    const Vec3 c = sphere.center;
+    b.center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
+    const float r = radius + kAabbPad;
+    b.lo = b.center - Vec3{r, r, r};
+    b.hi = b.center + Vec3{r, r, r};
+    return;
+  }
   const ColliderShape local = b.collider->LocalShape();
   const WorldShape dims = WorldShapeOf(local, o.lossyScale());
   if (!b.shape || !(dims == b.dims)) RebuildShape(b, dims);
   b.center = o.TransformPoint(local.center);
-  b.layer = o.layer();
   if (dims.kind == ColliderShape::Kind::Sphere) {
     // a sphere's box needs no rotation, and its Bullet object waits for Placed
     const float r = dims.x + kAabbPad;

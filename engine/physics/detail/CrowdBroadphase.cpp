@@ -5,58 +5,82 @@
 namespace vorn::detail {
 
 void CrowdBroadphase::Reserve(std::size_t slots) {
-  for (auto* v : {&minX_, &minY_, &minZ_, &maxX_, &maxY_, &maxZ_}) v->reserve(slots);
-  group_.reserve(slots);
-  mask_.reserve(slots);
+  position_.reserve(slots);
   inWorld_.reserve(slots);
-  sorted_.reserve(slots);
   loose_.reserve(slots);
   entries_.reserve(slots);
   scratch_.reserve(slots);
   fresh_.reserve(slots);
   columns_.reserve(slots);
   large_.reserve(slots);
-  looseSlots_.reserve(slots);
+  nextLarge_.reserve(slots);
+  looseBoxes_.reserve(slots);
 }
 
 void CrowdBroadphase::Resize(std::size_t count) {
-  for (auto* v : {&minX_, &minY_, &minZ_, &maxX_, &maxY_, &maxZ_}) v->resize(count, 0.0f);
-  group_.resize(count, 0);
-  mask_.resize(count, 0);
+  position_.resize(count, kNowhere);
   inWorld_.resize(count, 0);
-  sorted_.resize(count, 0);
   loose_.resize(count, 0);
 }
 
 void CrowdBroadphase::Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint32_t mask) {
-  minX_[slot] = lo.x;
-  minY_[slot] = lo.y;
-  minZ_[slot] = lo.z;
-  maxX_[slot] = hi.x;
-  maxY_[slot] = hi.y;
-  maxZ_[slot] = hi.z;
-  group_[slot] = group;
-  mask_[slot] = mask;
+  const Entry e{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, group, mask, slot, 0};
   inWorld_[slot] = 1;
+  int32_t& at = position_[slot];
+  const float width = hi.x - lo.x;
+  if (width > kMaxColumnWidth) {
+    Unlist(slot);
+    nextLarge_.push_back(e);
+    return;
+  }
+  nextWidth_ = std::max(nextWidth_, width);
+  if (at >= 0) {
+    entries_[static_cast<std::size_t>(at)] = e;  // where it stood: the order needs little repair
+  } else if (at == kFresh) {
+    for (Entry& f : fresh_)
+      if (f.slot == slot) f = e;
+  } else {
+    fresh_.push_back(e);
+    at = kFresh;
+  }
 }
 
 void CrowdBroadphase::Clear(uint32_t slot) {
   inWorld_[slot] = 0;
-  sorted_[slot] = 0;  // back in the world, it is sorted in as a newcomer
+  Unlist(slot);  // back in the world, it is sorted in as a newcomer
 }
 
-void CrowdBroadphase::Renumbered() { renumbered_ = true; }
+void CrowdBroadphase::Unlist(uint32_t slot) {
+  int32_t& at = position_[slot];
+  if (at >= 0) {
+    entries_[static_cast<std::size_t>(at)].slot = kGone;
+  } else if (at == kFresh) {
+    for (Entry& f : fresh_)
+      if (f.slot == slot) f.slot = kGone;
+  }
+  at = kNowhere;
+}
+
+void CrowdBroadphase::Renumbered() {
+  std::fill(position_.begin(), position_.end(), kNowhere);
+  entries_.clear();
+  fresh_.clear();
+  nextLarge_.clear();
+  columns_.clear();
+  large_.clear();
+  looseBoxes_.clear();
+  std::fill(loose_.begin(), loose_.end(), uint8_t{0});
+  nextWidth_ = 0;
+}
 
 void CrowdBroadphase::Moved(uint32_t slot, Vec3 lo, Vec3 hi) {
-  minX_[slot] = lo.x;
-  minY_[slot] = lo.y;
-  minZ_[slot] = lo.z;
-  maxX_[slot] = hi.x;
-  maxY_[slot] = hi.y;
-  maxZ_[slot] = hi.z;
-  if (loose_[slot]) return;
+  for (Entry& e : looseBoxes_)
+    if (e.slot == slot) {
+      e = {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, e.group, e.mask, slot, 0};
+      return;
+    }
   loose_[slot] = 1;
-  looseSlots_.push_back(slot);
+  looseBoxes_.push_back({lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, 0, 0, slot, 0});
 }
 
 int32_t CrowdBroadphase::ColumnOf(float x) const {
@@ -66,110 +90,101 @@ int32_t CrowdBroadphase::ColumnOf(float x) const {
   return static_cast<int32_t>(std::clamp(c, -kLimit, kLimit));
 }
 
-CrowdBroadphase::Entry CrowdBroadphase::Make(uint32_t s) const {
-  return {minX_[s], minY_[s], minZ_[s], maxX_[s], maxY_[s], maxZ_[s], group_[s], mask_[s], s, ColumnOf(minX_[s])};
-}
-
 bool CrowdBroadphase::Bounds(Vec3& lo, Vec3& hi) const {
   lo = lo_;
   hi = hi_;
   bool any = any_;
-  for (uint32_t s : looseSlots_) {
-    if (!inWorld_[s]) continue;
-    lo = any ? Vec3{std::min(lo.x, minX_[s]), std::min(lo.y, minY_[s]), std::min(lo.z, minZ_[s])}
-             : Vec3{minX_[s], minY_[s], minZ_[s]};
-    hi = any ? Vec3{std::max(hi.x, maxX_[s]), std::max(hi.y, maxY_[s]), std::max(hi.z, maxZ_[s])}
-             : Vec3{maxX_[s], maxY_[s], maxZ_[s]};
+  for (const Entry& e : looseBoxes_) {
+    if (!inWorld_[e.slot]) continue;
+    lo = any ? Vec3{std::min(lo.x, e.minX), std::min(lo.y, e.minY), std::min(lo.z, e.minZ)} : Vec3{e.minX, e.minY, e.minZ};
+    hi = any ? Vec3{std::max(hi.x, e.maxX), std::max(hi.y, e.maxY), std::max(hi.z, e.maxZ)} : Vec3{e.maxX, e.maxY, e.maxZ};
     any = true;
   }
   return any;
 }
 
 void CrowdBroadphase::Update() {
-  for (uint32_t s : looseSlots_) loose_[s] = 0;
-  looseSlots_.clear();
-  const std::size_t slots = inWorld_.size();
-  if (renumbered_) {
-    std::fill(sorted_.begin(), sorted_.end(), uint8_t{0});
-    entries_.clear();
-    renumbered_ = false;
-  }
+  for (const Entry& e : looseBoxes_) loose_[e.slot] = 0;
+  looseBoxes_.clear();
 
   // The column width follows the widest small box, so a box overlaps only its neighbours.
-  float width = 0, spanZ = 0;
-  any_ = false;
-  lo_ = Vec3{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-  hi_ = -lo_;
-  for (std::size_t s = 0; s < slots; ++s) {
-    if (!inWorld_[s]) continue;
-    any_ = true;
-    lo_ = {std::min(lo_.x, minX_[s]), std::min(lo_.y, minY_[s]), std::min(lo_.z, minZ_[s])};
-    hi_ = {std::max(hi_.x, maxX_[s]), std::max(hi_.y, maxY_[s]), std::max(hi_.z, maxZ_[s])};
-    const float w = maxX_[s] - minX_[s];
-    if (w <= kMaxColumnWidth) width = std::max(width, w);
-  }
-  width = std::max(width, 0.01f);
+  const float width = std::max(nextWidth_, 0.01f);
+  nextWidth_ = 0;
   const bool rewidth = width != width_;
   width_ = width;
 
-  // Last step's order, without the boxes that left or grew large.
-  scratch_.clear();
-  for (const Entry& old : entries_) {
-    const uint32_t s = old.slot;
-    if (!inWorld_[s] || !sorted_[s] || maxX_[s] - minX_[s] > width_) {
-      if (inWorld_[s] && sorted_[s]) sorted_[s] = 0;
-      continue;
-    }
-    scratch_.push_back(Make(s));
-    spanZ = std::max(spanZ, maxZ_[s] - minZ_[s]);
+  // Last update's order without the boxes that left, with their new columns.
+  float spanZ = 0;
+  std::size_t kept = 0;
+  for (Entry& e : entries_) {
+    if (e.slot == kGone) continue;
+    e.column = ColumnOf(e.minX);
+    spanZ = std::max(spanZ, e.maxZ - e.minZ);
+    entries_[kept++] = e;
   }
-  fresh_.clear();
-  large_.clear();
-  for (std::size_t s = 0; s < slots; ++s) {
-    if (!inWorld_[s]) continue;
-    const auto slot = static_cast<uint32_t>(s);
-    if (maxX_[s] - minX_[s] > width_) {
-      large_.push_back(Make(slot));
-    } else if (!sorted_[s]) {
-      sorted_[s] = 1;
-      fresh_.push_back(Make(slot));
-      spanZ = std::max(spanZ, maxZ_[s] - minZ_[s]);
-    }
+  entries_.resize(kept);
+  kept = 0;
+  for (Entry& e : fresh_) {
+    if (e.slot == kGone) continue;
+    e.column = ColumnOf(e.minX);
+    spanZ = std::max(spanZ, e.maxZ - e.minZ);
+    fresh_[kept++] = e;
   }
+  fresh_.resize(kept);
   spanZ_ = spanZ;
   if (rewidth) {
-    std::sort(scratch_.begin(), scratch_.end(), Before);
+    std::sort(entries_.begin(), entries_.end(), Before);
   } else {
     RepairOrder();
   }
-  std::sort(fresh_.begin(), fresh_.end(), Before);
+  if (!fresh_.empty()) {
+    std::sort(fresh_.begin(), fresh_.end(), Before);
+    scratch_.resize(entries_.size() + fresh_.size());
+    std::merge(entries_.begin(), entries_.end(), fresh_.begin(), fresh_.end(), scratch_.begin(), Before);
+    entries_.swap(scratch_);
+    fresh_.clear();
+  }
+
+  large_.swap(nextLarge_);
+  nextLarge_.clear();
   std::sort(large_.begin(), large_.end(), [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
 
-  entries_.resize(scratch_.size() + fresh_.size());
-  std::merge(scratch_.begin(), scratch_.end(), fresh_.begin(), fresh_.end(), entries_.begin(), Before);
-
+  constexpr float kFar = std::numeric_limits<float>::max();
+  float lo[3] = {kFar, kFar, kFar}, hi[3] = {-kFar, -kFar, -kFar};
+  const auto grow = [&](const Entry& e) {
+    lo[0] = std::min(lo[0], e.minX), lo[1] = std::min(lo[1], e.minY), lo[2] = std::min(lo[2], e.minZ);
+    hi[0] = std::max(hi[0], e.maxX), hi[1] = std::max(hi[1], e.maxY), hi[2] = std::max(hi[2], e.maxZ);
+  };
+  for (const Entry& e : large_) grow(e);
   columns_.clear();
   for (uint32_t i = 0; i < entries_.size(); ++i) {
-    if (columns_.empty() || columns_.back().column != entries_[i].column)
-      columns_.push_back({entries_[i].column, i, i});
+    const Entry& e = entries_[i];
+    grow(e);
+    position_[e.slot] = static_cast<int32_t>(i);
+    if (columns_.empty() || columns_.back().column != e.column) columns_.push_back({e.column, i, i});
     columns_.back().end = i + 1;
   }
+  any_ = !entries_.empty() || !large_.empty();
+  lo_ = {lo[0], lo[1], lo[2]};
+  hi_ = {hi[0], hi[1], hi[2]};
 }
 
 void CrowdBroadphase::RepairOrder() {
-  // Insertion sort: linear while the boxes keep nearly the order of the last step.
-  std::size_t budget = kRepairBudgetPerEntry * scratch_.size() + 64;
-  for (std::size_t i = 1; i < scratch_.size(); ++i) {
-    Entry moving = scratch_[i];
+  // Insertion sort: linear while the boxes keep nearly the order of the last update.
+  std::vector<Entry>& e = entries_;
+  std::size_t budget = kRepairBudgetPerEntry * e.size() + 64;
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    if (!Before(e[i], e[i - 1])) continue;
+    const Entry moving = e[i];
     std::size_t j = i;
-    while (j > 0 && Before(moving, scratch_[j - 1])) {
-      scratch_[j] = scratch_[j - 1];
+    while (j > 0 && Before(moving, e[j - 1])) {
+      e[j] = e[j - 1];
       --j;
       if (--budget == 0) break;
     }
-    scratch_[j] = moving;
+    e[j] = moving;
     if (budget == 0) {
-      std::sort(scratch_.begin(), scratch_.end(), Before);
+      std::sort(e.begin(), e.end(), Before);
       return;
     }
   }

@@ -11,39 +11,41 @@ namespace vorn::detail {
 
 /// Finds the pairs of boxes that overlap and whose layers meet, for thousands of small movers.
 ///
-/// Boxes live in slots (one per collider) as plain arrays of bounds. At each Update the small
-/// boxes, those no wider along x than the widest of them up to 2 m, are kept in columns one
-/// width wide along x, each column sorted by the boxes' near z: crowds run along z, so last
-/// step's order needs only a short insertion pass, and newcomers are sorted apart and merged
-/// in. Pairs come from one sweep of each column against itself and its right neighbour. The
-/// few larger boxes (walls, floors, fortresses) are swept against each other along x and look
-/// up the columns they cover.
+/// Boxes live in slots (one per collider). The small ones, no wider along x than 2 m, are kept
+/// in columns as wide as the widest of them, each column sorted by the boxes' near z, in one
+/// array in that order: a box set again is written where it already stands, and since crowds
+/// run along z the order of the last update needs only a short insertion pass; newcomers are
+/// sorted apart and merged in. Pairs come from one sweep of each column against itself and its
+/// right neighbour. The few larger boxes (walls, floors, fortresses) are swept against each
+/// other along x and look up the columns they cover.
 class CrowdBroadphase {
  public:
   /// Room for this many slots without allocating.
   void Reserve(std::size_t slots);
   /// Slots from 0 to count - 1 exist; new ones start out of the world.
   void Resize(std::size_t count);
-  /// The slot's box (world space) and layer filter: it meets boxes whose group bit is in `mask`.
+  /// The slot's box (world space) and layer filter for the next Update: it meets boxes whose
+  /// group bit is in `mask` and whose mask holds its group. Every slot in the world is set
+  /// before each Update.
   void Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint32_t mask);
   /// The slot takes no part until it is set again.
   void Clear(uint32_t slot);
-  /// Slots were renumbered: the next Update sorts from scratch.
+  /// Slots were renumbered: every slot is set anew before the next Update, which sorts afresh.
   void Renumbered();
-  /// Sorts the boxes set since the last Update into columns.
+  /// Brings the columns up to date with the boxes set since the last Update.
   void Update();
   /// A box moved after the Update: queries see it where it is now until the next Update.
   void Moved(uint32_t slot, Vec3 lo, Vec3 hi);
 
   /// Calls visit(a, b) once for every pair of slots in the world whose boxes overlap and whose
-  /// layers meet (b's group in a's mask), as of the last Update.
+  /// layers meet, as of the last Update.
   template <class Visit>
   void ForEachPair(Visit&& visit) const;
   /// Calls visit(slot) for every slot in the world whose box overlaps [lo, hi].
   template <class Visit>
   void Query(Vec3 lo, Vec3 hi, Visit&& visit) const;
 
-  /// The box around every slot in the world at the last Update; false when there is none.
+  /// The box around every slot in the world; false when there is none.
   bool Bounds(Vec3& lo, Vec3& hi) const;
   /// The width of a column along x, metres.
   float ColumnWidth() const { return width_; }
@@ -62,6 +64,9 @@ class CrowdBroadphase {
   static constexpr float kMaxColumnWidth = 2.0f;
   // Beyond this many element moves the repair of last step's order gives way to a full sort.
   static constexpr std::size_t kRepairBudgetPerEntry = 8;
+  static constexpr int32_t kNowhere = -1;  // a slot not in the columns
+  static constexpr int32_t kFresh = -2;    // a slot waiting in fresh_
+  static constexpr uint32_t kGone = ~0u;   // an entry whose slot left
 
   static bool Before(const Entry& a, const Entry& b) {
     return a.column != b.column ? a.column < b.column : a.minZ < b.minZ;
@@ -75,23 +80,23 @@ class CrowdBroadphase {
     if ((a.mask & b.group) != 0 && (b.mask & a.group) != 0 && Overlap(a, b)) visit(a.slot, b.slot);
   }
   int32_t ColumnOf(float x) const;
-  Entry Make(uint32_t slot) const;
   void RepairOrder();
+  void Unlist(uint32_t slot);
 
   // Per slot.
-  std::vector<float> minX_, minY_, minZ_, maxX_, maxY_, maxZ_;
-  std::vector<uint32_t> group_, mask_;
-  std::vector<uint8_t> inWorld_, sorted_, loose_;
+  std::vector<int32_t> position_;  // in entries_, or kNowhere or kFresh
+  std::vector<uint8_t> inWorld_, loose_;
 
-  float width_ = 1.0f;   // of a column
-  float spanZ_ = 0.0f;   // the longest small box along z
+  float width_ = 1.0f;      // of a column
+  float spanZ_ = 0.0f;      // the longest small box along z
+  float nextWidth_ = 0.0f;  // the widest small box set since the last Update
   std::vector<Entry> entries_;  // small boxes by column, then near z
   std::vector<Entry> scratch_;
-  std::vector<Entry> fresh_;    // small boxes new to the columns at this Update
+  std::vector<Entry> fresh_;    // small boxes set since the last Update that were not in the columns
   std::vector<Column> columns_;
   std::vector<Entry> large_;    // by near x
-  std::vector<uint32_t> looseSlots_;
-  bool renumbered_ = false;
+  std::vector<Entry> nextLarge_;
+  std::vector<Entry> looseBoxes_;  // boxes moved since the last Update, where they are now
   bool any_ = false;
   Vec3 lo_, hi_;
 };
@@ -144,15 +149,12 @@ void CrowdBroadphase::Query(Vec3 lo, Vec3 hi, Visit&& visit) const {
     const Entry* j = std::lower_bound(e + col->begin, e + col->end, lo.z - spanZ_,
                                       [](const Entry& x, float v) { return x.minZ < v; });
     for (; j != e + col->end && j->minZ <= hi.z; ++j)
-      if (!loose_[j->slot] && Overlap(box, *j)) visit(j->slot);
+      if (j->slot != kGone && !loose_[j->slot] && Overlap(box, *j)) visit(j->slot);
   }
   for (const Entry& l : large_)
-    if (!loose_[l.slot] && Overlap(box, l)) visit(l.slot);
-  for (uint32_t s : looseSlots_) {
-    if (!inWorld_[s]) continue;
-    const Entry l = Make(s);
-    if (Overlap(box, l)) visit(s);
-  }
+    if (inWorld_[l.slot] && !loose_[l.slot] && Overlap(box, l)) visit(l.slot);
+  for (const Entry& l : looseBoxes_)
+    if (inWorld_[l.slot] && Overlap(box, l)) visit(l.slot);
 }
 
 }  // namespace vorn::detail
