@@ -24,25 +24,34 @@ void CrowdBroadphase::Resize(std::size_t count) {
 }
 
 void CrowdBroadphase::Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint32_t mask) {
-  const Entry e{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, group, mask, slot, 0};
   inWorld_[slot] = 1;
   int32_t& at = position_[slot];
   const float width = hi.x - lo.x;
+  Entry* e;
   if (width > kMaxColumnWidth) {
     Unlist(slot);
-    nextLarge_.push_back(e);
-    return;
-  }
-  nextWidth_ = std::max(nextWidth_, width);
-  if (at >= 0) {
-    entries_[static_cast<std::size_t>(at)] = e;  // where it stood: the order needs little repair
-  } else if (at == kFresh) {
-    for (Entry& f : fresh_)
-      if (f.slot == slot) f = e;
+    e = &nextLarge_.emplace_back();
   } else {
-    fresh_.push_back(e);
-    at = kFresh;
+    nextWidth_ = std::max(nextWidth_, width);
+    if (at >= 0) {
+      e = &entries_[static_cast<std::size_t>(at)];  // where it stood: the order needs little repair
+    } else if (at == kFresh) {
+      e = &*std::find_if(fresh_.begin(), fresh_.end(), [slot](const Entry& f) { return f.slot == slot; });
+    } else {
+      e = &fresh_.emplace_back();
+      at = kFresh;
+    }
   }
+  // field by field, straight into place
+  e->minX = lo.x;
+  e->minY = lo.y;
+  e->minZ = lo.z;
+  e->maxX = hi.x;
+  e->maxY = hi.y;
+  e->maxZ = hi.z;
+  e->group = group;
+  e->mask = mask;
+  e->slot = slot;
 }
 
 void CrowdBroadphase::Clear(uint32_t slot) {
