@@ -183,13 +183,14 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> unusedBroadphase_;  // the collision world wants one; it stays empty
   std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
-  std::vector<std::unique_ptr<Body>> bodies_;            // index = broadphase slot
+  std::vector<std::unique_ptr<Body>> bodies_;            // index = broadphase slot; empty once forgotten
+  std::vector<uint32_t> freeSlots_;
   CrowdBroadphase broadphase_;
   std::size_t reserved_ = 0;  // colliders the lists below have room for
   uint32_t nextSerial_ = 1;
   uint64_t detections_ = 0;
   PhaseKey synced_;
-  bool stale_ = true;  // a collider entered or went since the last sync
+  bool stale_ = true;  // a collider entered since the last sync
   bool dispatching_ = false;
 
   // Reused every step.
@@ -296,6 +297,7 @@ BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
 
 BulletPhysicsSystem::~BulletPhysicsSystem() {
   for (auto& b : bodies_) {
+    if (!b) continue;
     b->collider->physics_ = nullptr;
     b->collider->physicsSlot_ = -1;
   }
@@ -320,8 +322,14 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     body->sphere = dynamic_cast<const SphereCollider*>(&c);
     // The shape as it is now, so a first entry later on (a pooled copy) allocates nothing.
     RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
-    c.physicsSlot_ = static_cast<int32_t>(bodies_.size());
-    bodies_.push_back(std::move(fresh));
+    if (!freeSlots_.empty()) {
+      c.physicsSlot_ = static_cast<int32_t>(freeSlots_.back());
+      freeSlots_.pop_back();
+      bodies_[static_cast<std::size_t>(c.physicsSlot_)] = std::move(fresh);
+    } else {
+      c.physicsSlot_ = static_cast<int32_t>(bodies_.size());
+      bodies_.push_back(std::move(fresh));
+    }
     // Room for what the scene holds now, so steps in a steady state allocate nothing: the
     // per-step lists grow with the colliders, at the time colliders are made.
     const std::size_t n = bodies_.size();
@@ -334,6 +342,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
       currentKeys_.reserve(2 * reserved_);
       fresh_.reserve(2 * reserved_);
       sweepers_.reserve(reserved_);
+      freeSlots_.reserve(reserved_);
     }
     broadphase_.Resize(n);
   } else {
@@ -357,17 +366,11 @@ void BulletPhysicsSystem::Leave(Collider& c) {
 
 void BulletPhysicsSystem::Forget(Collider& c) {
   if (c.physicsSlot_ >= 0) {
-    const auto slot = static_cast<std::size_t>(c.physicsSlot_);
-    if (slot + 1 != bodies_.size()) {
-      bodies_[slot] = std::move(bodies_.back());
-      bodies_[slot]->collider->physicsSlot_ = static_cast<int32_t>(slot);
-    }
-    bodies_.pop_back();
-    broadphase_.Resize(bodies_.size());
-    broadphase_.Renumbered();
-    // the moved body's slot is written anew at the next sync
-    if (slot < bodies_.size()) broadphase_.Clear(static_cast<uint32_t>(slot));
-    stale_ = true;
+    // The slot stays empty until a new collider takes it, so no other body moves.
+    const auto slot = static_cast<uint32_t>(c.physicsSlot_);
+    bodies_[slot].reset();
+    freeSlots_.push_back(slot);
+    broadphase_.Clear(slot);
   }
   c.physicsSlot_ = -1;
   c.physics_ = nullptr;
@@ -439,6 +442,7 @@ btCollisionObject& BulletPhysicsSystem::Placed(Body& b) {
 void BulletPhysicsSystem::Sync(bool detecting) {
   if (detecting) sweepers_.clear();
   for (std::size_t slot = 0; slot < bodies_.size(); ++slot) {
+    if (!bodies_[slot]) continue;
     Body& b = *bodies_[slot];
     if (!b.active) continue;
     Refresh(b);

@@ -18,6 +18,7 @@ void CrowdBroadphase::Reserve(std::size_t slots) {
 }
 
 void CrowdBroadphase::Resize(std::size_t count) {
+  if (count <= position_.size()) return;
   position_.resize(count, kNowhere);
   inWorld_.resize(count, 0);
   loose_.resize(count, 0);
@@ -68,18 +69,6 @@ void CrowdBroadphase::Unlist(uint32_t slot) {
       if (f.slot == slot) f.slot = kGone;
   }
   at = kNowhere;
-}
-
-void CrowdBroadphase::Renumbered() {
-  std::fill(position_.begin(), position_.end(), kNowhere);
-  entries_.clear();
-  fresh_.clear();
-  nextLarge_.clear();
-  columns_.clear();
-  large_.clear();
-  looseBoxes_.clear();
-  std::fill(loose_.begin(), loose_.end(), uint8_t{0});
-  nextWidth_ = 0;
 }
 
 void CrowdBroadphase::Moved(uint32_t slot, Vec3 lo, Vec3 hi) {

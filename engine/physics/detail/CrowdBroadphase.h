@@ -22,7 +22,7 @@ class CrowdBroadphase {
  public:
   /// Room for this many slots without allocating.
   void Reserve(std::size_t slots);
-  /// Slots from 0 to count - 1 exist; new ones start out of the world.
+  /// Slots from 0 to count - 1 exist (never fewer than before); new ones start out of the world.
   void Resize(std::size_t count);
   /// The slot's box (world space) and layer filter for the next Update: it meets boxes whose
   /// group bit is in `mask` and whose mask holds its group. Every slot in the world is set
@@ -30,8 +30,6 @@ class CrowdBroadphase {
   void Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint32_t mask);
   /// The slot takes no part until it is set again.
   void Clear(uint32_t slot);
-  /// Slots were renumbered: every slot is set anew before the next Update, which sorts afresh.
-  void Renumbered();
   /// Brings the columns up to date with the boxes set since the last Update.
   void Update();
   /// A box moved after the Update: queries see it where it is now until the next Update.

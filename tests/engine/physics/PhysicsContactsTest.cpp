@@ -183,6 +183,26 @@ TEST_F(PhysicsContacts, DeactivatedObjectLeavesAndReactivatedComesBack) {
   }
 }
 
+TEST_F(PhysicsContacts, CollidersMadeAfterOthersWentMeetAsTheOnesBefore) {
+  // Destroyed colliders leave room that new ones take: contacts and rays stay right.
+  ContactRecorder& zone = Recorder(Sphere(world, "Zone", {0, 0, 0}, 1.0f, true));
+  std::vector<vorn::SceneObject*> gone;
+  for (int i = 0; i < 3; ++i) gone.push_back(&Sphere(world, "Gone", {10.0f + i, 0, 0}, 0.3f, false));
+  Step();
+  for (vorn::SceneObject* o : gone) world.Destroy(*o);
+  Step();
+  vorn::SceneObject& near = Sphere(world, "Near", {0.5f, 0, 0}, 0.3f, false);
+  Sphere(world, "Far", {11, 0, 0}, 0.3f, false);
+  Step();
+  EXPECT_EQ(zone.triggers, 1);
+  ASSERT_EQ(zone.triggerOthers.size(), 1u);
+  EXPECT_EQ(zone.triggerOthers[0], near.GetComponent<vorn::Collider>());
+  vorn::RaycastHit hit;
+  ASSERT_TRUE(vorn::Raycast({11, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object()->name(), "Far");
+  EXPECT_FALSE(vorn::Raycast({10, 5, 0}, {0, -1, 0}, 10, vorn::kDefaultRaycastLayers)) << "nothing left where one went";
+}
+
 // Spawns a trigger over the origin in its first physics step.
 class Spawner : public vorn::SceneComponent {
   VORN_COMPONENT(Spawner);
