@@ -53,6 +53,8 @@ void CrowdBroadphase::Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint3
   e->group = group;
   e->mask = mask;
   e->slot = slot;
+  e->column = ColumnOf(lo.x);
+  nextSpanZ_ = std::max(nextSpanZ_, hi.z - lo.z);
 }
 
 void CrowdBroadphase::Clear(uint32_t slot) {
@@ -64,9 +66,11 @@ void CrowdBroadphase::Unlist(uint32_t slot) {
   int32_t& at = position_[slot];
   if (at >= 0) {
     entries_[static_cast<std::size_t>(at)].slot = kGone;
+    ++gone_;
   } else if (at == kFresh) {
     for (Entry& f : fresh_)
       if (f.slot == slot) f.slot = kGone;
+    ++gone_;
   }
   at = kNowhere;
 }
@@ -83,7 +87,7 @@ void CrowdBroadphase::Moved(uint32_t slot, Vec3 lo, Vec3 hi) {
 
 int32_t CrowdBroadphase::ColumnOf(float x) const {
   // Far-out coordinates share the outermost columns: the sweep stays right, only slower there.
-  const float c = std::floor(x / width_);
+  const float c = std::floor(x * inverseWidth_);
   constexpr float kLimit = 1 << 30;
   return static_cast<int32_t>(std::clamp(c, -kLimit, kLimit));
 }
@@ -105,31 +109,35 @@ void CrowdBroadphase::Update() {
   for (const Entry& e : looseBoxes_) loose_[e.slot] = 0;
   looseBoxes_.clear();
 
-  // The column width follows the widest small box, so a box overlaps only its neighbours.
-  const float width = std::max(nextWidth_, 0.01f);
+  // The column width follows the widest small box (with a hair to spare for rounding), so a
+  // box overlaps only boxes of its own and the neighbouring columns.
+  const float width = std::max(nextWidth_ * 1.0001f, 0.01f);
   nextWidth_ = 0;
   const bool rewidth = width != width_;
   width_ = width;
+  inverseWidth_ = 1.0f / width;
+  spanZ_ = nextSpanZ_;
+  nextSpanZ_ = 0;
 
-  // Last update's order without the boxes that left, with their new columns.
-  float spanZ = 0;
-  std::size_t kept = 0;
-  for (Entry& e : entries_) {
-    if (e.slot == kGone) continue;
-    e.column = ColumnOf(e.minX);
-    spanZ = std::max(spanZ, e.maxZ - e.minZ);
-    entries_[kept++] = e;
+  // Last update's order without the boxes that left; the columns Set gave them unless the
+  // width changed.
+  if (gone_ > 0 || rewidth) {
+    std::size_t kept = 0;
+    for (Entry& e : entries_) {
+      if (e.slot == kGone) continue;
+      if (rewidth) e.column = ColumnOf(e.minX);
+      entries_[kept++] = e;
+    }
+    entries_.resize(kept);
+    kept = 0;
+    for (Entry& e : fresh_) {
+      if (e.slot == kGone) continue;
+      if (rewidth) e.column = ColumnOf(e.minX);
+      fresh_[kept++] = e;
+    }
+    fresh_.resize(kept);
+    gone_ = 0;
   }
-  entries_.resize(kept);
-  kept = 0;
-  for (Entry& e : fresh_) {
-    if (e.slot == kGone) continue;
-    e.column = ColumnOf(e.minX);
-    spanZ = std::max(spanZ, e.maxZ - e.minZ);
-    fresh_[kept++] = e;
-  }
-  fresh_.resize(kept);
-  spanZ_ = spanZ;
   if (rewidth) {
     std::sort(entries_.begin(), entries_.end(), Before);
   } else {

@@ -86,8 +86,11 @@ class CrowdBroadphase {
   std::vector<uint8_t> inWorld_, loose_;
 
   float width_ = 1.0f;      // of a column
+  float inverseWidth_ = 1.0f;
   float spanZ_ = 0.0f;      // the longest small box along z
   float nextWidth_ = 0.0f;  // the widest small box set since the last Update
+  float nextSpanZ_ = 0.0f;  // the longest one along z
+  std::size_t gone_ = 0;    // entries whose slot left since the last Update
   std::vector<Entry> entries_;  // small boxes by column, then near z
   std::vector<Entry> scratch_;
   std::vector<Entry> fresh_;    // small boxes set since the last Update that were not in the columns
