@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/CrowdBroadphase.h"
+#include "engine/physics/detail/ShapeTests.h"
 #include "engine/scene/World.h"
 
 namespace vorn::detail {
@@ -24,6 +25,8 @@ namespace {
 
 // A contact no farther apart than this counts as touching.
 constexpr float kTouchSlop = 1e-4f;
+// How far apart Bullet may see shapes that touch where its margin rounds a box's corner.
+constexpr float kEdgeRounding = 0.05f;
 // Padding of every broadphase box, so a pair exists before its shapes touch.
 constexpr float kAabbPad = 0.02f;
 // A ray is gathered in pieces this many column widths long, so it stops looking at its first hit.
@@ -122,6 +125,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     float sweepBelow = 0;    // moves up to this long need no sweep
     WorldShape dims;
     Vec3 center;
+    Quat rotation = Quat::Identity();  // of boxes and capsules
     Vec3 prevCenter;
     Vec3 lo, hi;             // padded world box
     std::unique_ptr<btConvexInternalShape> shape;
@@ -131,7 +135,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     uint64_t key;
     Body* a;  // the lower serial
     Body* b;
-    uint32_t begin, count;  // contacts_, normals facing a
+    uint32_t begin, count;  // contacts_, normals facing a; none yet for solid pairs Bullet decides
     bool swept;
   };
   struct Entry {
@@ -173,7 +177,10 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   PhaseKey CurrentPhase() const;
   bool Meet(const Body& a, const Body& b) const;
   bool InPlay(const Collider& collider, uint32_t serial, const SceneObject& owner) const;
+  static PlacedShape ShapeOf(const Body& b);
   void TestPair(Body& a, Body& b);
+  /// Bullet's contact points of a touching pair, into contacts_; how many there are.
+  uint32_t ContactsOf(Touch& t);
   void AddTouch(Body* a, Body* b, uint32_t begin, uint32_t count, bool swept);
   void CollectSweeps();
   void Deliver(const Entry& e, bool sideA);
@@ -208,12 +215,24 @@ class BulletPhysicsSystem final : public PhysicsSystem {
 namespace {
 
 // Collects every point where two shapes touch, with normals facing `self`.
+// Collects the points where two shapes touch, with normals facing `self`. Bullet rounds the
+// edges of boxes by their margin, so shapes that touch at an edge may stand a little apart in
+// its eyes: then its nearest point stands for the contact.
 struct PairContacts final : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* self = nullptr;
   std::vector<ContactPoint>* out = nullptr;
+  std::size_t begin = 0;
+  bool touching = false;  // some point within kTouchSlop: only those count
+  btScalar nearest = std::numeric_limits<btScalar>::max();
   btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
-    if (p.getDistance() > kTouchSlop) return 0;
+    const btScalar distance = p.getDistance();
+    const bool touches = distance <= kTouchSlop;
+    if (touching && !touches) return 0;
+    if (!touching && !touches && distance >= nearest) return 0;
+    if (touches != touching || !touches) out->resize(begin);  // the first touching point, or a nearer one
+    touching = touches;
+    nearest = std::min(nearest, distance);
     // Bullet's normal on B points toward A, from the other side toward body 0.
     const btVector3 n = w0->getCollisionObject() == self ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
     out->push_back({V((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)), V(n)});
@@ -423,6 +442,7 @@ void BulletPhysicsSystem::Refresh(Body& b) {
   const WorldShape dims = WorldShapeOf(local, o.lossyScale());
   if (!b.shape || !(dims == b.dims)) RebuildShape(b, dims);
   b.center = o.TransformPoint(local.center);
+  b.rotation = o.rotation();
   if (dims.kind == ColliderShape::Kind::Sphere) {
     // a sphere's box needs no rotation, and its Bullet object waits for Placed
     const float r = dims.x + kAabbPad;
@@ -430,7 +450,7 @@ void BulletPhysicsSystem::Refresh(Body& b) {
     b.hi = b.center + Vec3{r, r, r};
     return;
   }
-  b.object.setWorldTransform(btTransform(Bt(o.rotation()), Bt(b.center)));
+  b.object.setWorldTransform(btTransform(Bt(b.rotation), Bt(b.center)));
   ShapeBox(*b.shape, b.object.getWorldTransform(), b.lo, b.hi);
 }
 
@@ -488,26 +508,58 @@ void BulletPhysicsSystem::AddTouch(Body* a, Body* b, uint32_t begin, uint32_t co
   touches_.push_back({(uint64_t{a->serial} << 32) | b->serial, a, b, begin, count, swept});
 }
 
+PlacedShape BulletPhysicsSystem::ShapeOf(const Body& b) {
+  PlacedShape p;
+  p.center = b.center;
+  p.rotation = b.rotation;
+  switch (b.dims.kind) {
+    case ColliderShape::Kind::Sphere:
+      p.kind = PlacedShape::Kind::Sphere;
+      p.size = {b.dims.x, b.dims.x, b.dims.x};
+      break;
+    case ColliderShape::Kind::Box:
+      p.kind = PlacedShape::Kind::Box;
+      p.size = {b.dims.x, b.dims.y, b.dims.z};
+      break;
+    case ColliderShape::Kind::Capsule:
+      p.kind = PlacedShape::Kind::Capsule;
+      p.size = {b.dims.x, b.dims.x, b.dims.x};
+      p.halfLength = b.dims.y;
+      p.axis = b.dims.axis;
+      break;
+  }
+  return p;
+}
+
 void BulletPhysicsSystem::TestPair(Body& a, Body& b) {
   if (!Meet(a, b)) return;
   const auto begin = static_cast<uint32_t>(contacts_.size());
   if (a.dims.kind == ColliderShape::Kind::Sphere && b.dims.kind == ColliderShape::Kind::Sphere) {
-    // The crowd's own case, decided here: two spheres touch when their centres are no farther
-    // apart than the radii.
+    // The crowd's own case: two spheres touch when their centres are no farther apart than the
+    // radii, and their one contact lies midway between the surfaces.
     const Vec3 d = a.center - b.center;
     const float distance = d.Length();
     if (distance - (a.dims.x + b.dims.x) > kTouchSlop) return;
     const Vec3 n = distance > 1e-7f ? d / distance : Vec3{1, 0, 0};
     contacts_.push_back({((a.center - n * a.dims.x) + (b.center + n * b.dims.x)) * 0.5f, n});
-  } else {
-    PairContacts found;
-    found.self = &a.object;
-    found.out = &contacts_;
-    found.m_closestDistanceThreshold = kTouchSlop;
-    collisionWorld_->contactPairTest(&Placed(a), &Placed(b), found);
+    AddTouch(&a, &b, begin, 1, false);
+    return;
   }
-  const auto count = static_cast<uint32_t>(contacts_.size()) - begin;
-  if (count > 0) AddTouch(&a, &b, begin, count, false);
+  // Whether they touch is decided here every step; the contact points of a solid pair only
+  // when the pair is new (ContactsOf).
+  if (ShapesTouch(ShapeOf(a), ShapeOf(b), kTouchSlop)) AddTouch(&a, &b, begin, 0, false);
+}
+
+uint32_t BulletPhysicsSystem::ContactsOf(Touch& t) {
+  t.begin = static_cast<uint32_t>(contacts_.size());
+  PairContacts found;
+  found.self = &t.a->object;
+  found.out = &contacts_;
+  found.begin = contacts_.size();
+  found.m_closestDistanceThreshold = kEdgeRounding;
+  collisionWorld_->contactPairTest(&Placed(*t.a), &Placed(*t.b), found);
+  t.count = static_cast<uint32_t>(contacts_.size()) - t.begin;
+  return t.count;
 }
 
 void BulletPhysicsSystem::CollectSweeps() {
@@ -563,14 +615,17 @@ void BulletPhysicsSystem::DetectAndDispatch() {
   fresh_.clear();
   std::size_t p = 0;
   for (std::size_t i = 0; i < touches_.size(); ++i) {
-    const Touch& t = touches_[i];
+    Touch& t = touches_[i];
     if (i > 0 && touches_[i - 1].key == t.key) continue;
-    currentKeys_.push_back(t.key);
     while (p < previousKeys_.size() && previousKeys_[p] < t.key) ++p;
-    if (p < previousKeys_.size() && previousKeys_[p] == t.key) continue;
+    const bool known = p < previousKeys_.size() && previousKeys_[p] == t.key;
+    const bool trigger = t.a->collider->isTrigger || t.b->collider->isTrigger;
+    // A new solid pair starts with Bullet's contact points; without any it does not touch yet.
+    if (!known && !trigger && t.count == 0 && ContactsOf(t) == 0) continue;
+    currentKeys_.push_back(t.key);
+    if (known) continue;
     fresh_.push_back({t.a->owner, t.b->owner, t.a->owner->id(), t.b->owner->id(), t.a->collider, t.b->collider,
-                      t.a->serial, t.b->serial, t.a->collider->isTrigger || t.b->collider->isTrigger, t.begin,
-                      t.count});
+                      t.a->serial, t.b->serial, trigger, t.begin, t.count});
   }
   previousKeys_.swap(currentKeys_);
 
