@@ -26,7 +26,6 @@ void EnableCloning::Reflect(vorn::TypeBuilder<EnableCloning>& type) {
 
 void EnableCloning::OnTriggerEntry(vorn::Collider& other) {
   if (!PickupGrant::Takes(other)) return;
-  grants.Start();
   StartRoutine(Enable(other));
   if (!enemy) RunnerVibration::Vibrate(5);
   enablerPicked.Raise();
@@ -37,23 +36,21 @@ void EnableCloning::DisableCloning() { object().SetActive(false); }
 void EnableCloning::OnDeactivate() { grants.Cancel(); }
 
 vorn::Routine EnableCloning::Enable(vorn::Collider& other) {
-  const vorn::Ref<vorn::Collider> taker = &other;
-  co_await PickupGrant::Wait();
-  // An empty or missing effect pool only costs the burst.
-  EnablerParticlePool* pool = EnablerParticlePool::EnablerParticleInstance;
-  if (vorn::SceneObject* burst = pool ? pool->GetPooledObject() : nullptr) {
-    burst->SetPosition(object().position());
-    if (auto* ps = burst->GetComponentInChildren<vorn::ParticleSystem>(true)) ps->startColor = effectColor;
-    burst->SetActive(true);
-  }
-  if (vorn::Collider* c = taker.Get()) {
-    if (LineController* line = c->object().GetComponentInChildren<LineController>()) {
+  return grants.Grant(object(), other, [this](vorn::Collider* taker) {
+    // An empty or missing effect pool only costs the burst.
+    EnablerParticlePool* pool = EnablerParticlePool::EnablerParticleInstance;
+    if (vorn::SceneObject* burst = pool ? pool->GetPooledObject() : nullptr) {
+      burst->SetPosition(object().position());
+      if (auto* ps = burst->GetComponentInChildren<vorn::ParticleSystem>(true)) ps->startColor = effectColor;
+      burst->SetActive(true);
+    }
+    if (!taker) return;
+    if (LineController* line = taker->object().GetComponentInChildren<LineController>()) {
       line->numberOfClones = numberOfClones;
       line->boardStartSize = static_cast<float>(numberOfClones) / 10;
       line->EnableTrail();
     }
-  }
-  if (grants.Give()) object().SetActive(false);
+  });
 }
 
 }  // namespace VornRunner

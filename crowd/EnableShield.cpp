@@ -29,7 +29,6 @@ void EnableShield::OnCreate() {
 
 void EnableShield::OnTriggerEntry(vorn::Collider& other) {
   if (!PickupGrant::Takes(other)) return;
-  grants.Start();
   StartRoutine(Enable(other));
   RunnerVibration::Vibrate(5);
   shieldPicked.Raise();
@@ -40,16 +39,14 @@ void EnableShield::DisableShield() { object().SetActive(false); }
 void EnableShield::OnDeactivate() { grants.Cancel(); }
 
 vorn::Routine EnableShield::Enable(vorn::Collider& other) {
-  const vorn::Ref<vorn::Collider> taker = &other;
-  co_await PickupGrant::Wait();
-  if (vorn::Collider* c = taker.Get()) {
-    if (PlayerShield* shield = c->object().GetComponent<PlayerShield>()) {
+  return grants.Grant(object(), other, [](vorn::Collider* taker) {
+    if (!taker) return;
+    if (PlayerShield* shield = taker->object().GetComponent<PlayerShield>()) {
       shield->abilityPermitted = true;
       // on the shield itself, so the timer outlives this pick-up
       if (shield->object().activeInHierarchy()) shield->StartRoutine(shield->DisableAfterTime(kShieldSeconds));
     }
-  }
-  if (grants.Give()) object().SetActive(false);
+  });
 }
 
 }  // namespace VornRunner
