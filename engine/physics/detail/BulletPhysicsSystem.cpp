@@ -121,13 +121,13 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     uint32_t serial = 0;
     int layer = -1;
     bool active = false;
-    bool hasPrev = false;    // prevCenter is where the last detection saw it
-    float sweepBelow = 0;    // moves up to this long need no sweep
+    bool hasPrev = false;  // prevCenter is where the last detection saw it
+    float sweepBelow = 0;  // moves up to this long need no sweep
     WorldShape dims;
     Vec3 center;
     Quat rotation = Quat::Identity();  // of boxes and capsules
     Vec3 prevCenter;
-    Vec3 lo, hi;             // padded world box
+    Vec3 lo, hi;  // padded world box
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject object;  // a sphere's is placed only when Bullet is asked about it
   };
@@ -190,7 +190,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> unusedBroadphase_;  // the collision world wants one; it stays empty
   std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
-  std::vector<std::unique_ptr<Body>> bodies_;            // index = broadphase slot; empty once forgotten
+  std::vector<std::unique_ptr<Body>> bodies_;           // index = broadphase slot; empty once forgotten
   std::vector<uint32_t> freeSlots_;
   CrowdBroadphase broadphase_;
   std::size_t reserved_ = 0;  // colliders the lists below have room for
@@ -284,7 +284,6 @@ float RayExit(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi) {
   }
   return exit >= enter ? exit : -1;
 }
-
 
 void ShapeBox(const btCollisionShape& shape, const btTransform& at, Vec3& lo, Vec3& hi) {
   btVector3 l, h;
@@ -407,12 +406,19 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
   }
   std::unique_ptr<btConvexInternalShape> shape;
   switch (d.kind) {
-    case ColliderShape::Kind::Sphere: shape = std::make_unique<btSphereShape>(d.x); break;
-    case ColliderShape::Kind::Box: shape = std::make_unique<btBoxShape>(btVector3(d.x, d.y, d.z)); break;
+    case ColliderShape::Kind::Sphere:
+      shape = std::make_unique<btSphereShape>(d.x);
+      break;
+    case ColliderShape::Kind::Box:
+      shape = std::make_unique<btBoxShape>(btVector3(d.x, d.y, d.z));
+      break;
     case ColliderShape::Kind::Capsule:
-      if (d.axis == 0) shape = std::make_unique<btCapsuleShapeX>(d.x, 2 * d.y);
-      else if (d.axis == 2) shape = std::make_unique<btCapsuleShapeZ>(d.x, 2 * d.y);
-      else shape = std::make_unique<btCapsuleShape>(d.x, 2 * d.y);
+      if (d.axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(d.x, 2 * d.y);
+      else if (d.axis == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(d.x, 2 * d.y);
+      else
+        shape = std::make_unique<btCapsuleShape>(d.x, 2 * d.y);
       break;
   }
   b.object.setCollisionShape(shape.get());
@@ -427,9 +433,8 @@ void BulletPhysicsSystem::Refresh(Body& b) {
     // sphere no rotation.
     const SphereCollider& sphere = *b.sphere;
     const Vec3 scale = o.lossyScale();
-    const float radius = std::max(std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y),
-                                                                        std::fabs(scale.z)}),
-                                  kMinSize);
+    const float radius = std::max(
+        std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), kMinSize);
     if (radius != b.dims.x) RebuildShape(b, {ColliderShape::Kind::Sphere, radius, 0, 0, 1});
     const Vec3 c = sphere.center;
     b.center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
@@ -584,7 +589,8 @@ void BulletPhysicsSystem::CollectSweeps() {
       collector.points = &points;
       btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &Placed(other), other.shape.get(),
                                           other.object.getWorldTransform(), collector, 0);
-      for (std::size_t i = 0; i + 1 < points.size(); i += 2) sweepHits_.push_back({&other, V(points[i]), V(points[i + 1])});
+      for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        sweepHits_.push_back({&other, V(points[i]), V(points[i + 1])});
     });
     for (const SweepHit& h : sweepHits_) {
       Vec3 n = h.normal.Normalized();
@@ -608,9 +614,8 @@ void BulletPhysicsSystem::DetectAndDispatch() {
   CollectSweeps();
 
   // New pairs: touching now, not touching at the previous detection. Both lists are sorted.
-  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-    return x.key != y.key ? x.key < y.key : (!x.swept && y.swept);
-  });
+  std::sort(touches_.begin(), touches_.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : (!x.swept && y.swept); });
   currentKeys_.clear();
   fresh_.clear();
   std::size_t p = 0;
@@ -674,8 +679,7 @@ void BulletPhysicsSystem::Deliver(const Entry& e, bool sideA) {
 
 // Queries.
 
-bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                  RaycastHit* hit) {
+bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit* hit) {
   const float length = direction.Length();
   if (layerMask == 0 || !(maxDistance > 0) || !(length > 1e-12f)) return false;
   const Vec3 dir = direction / length;

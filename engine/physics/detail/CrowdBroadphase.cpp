@@ -98,8 +98,10 @@ bool CrowdBroadphase::Bounds(Vec3& lo, Vec3& hi) const {
   bool any = any_;
   for (const Entry& e : looseBoxes_) {
     if (!inWorld_[e.slot]) continue;
-    lo = any ? Vec3{std::min(lo.x, e.minX), std::min(lo.y, e.minY), std::min(lo.z, e.minZ)} : Vec3{e.minX, e.minY, e.minZ};
-    hi = any ? Vec3{std::max(hi.x, e.maxX), std::max(hi.y, e.maxY), std::max(hi.z, e.maxZ)} : Vec3{e.maxX, e.maxY, e.maxZ};
+    lo = any ? Vec3{std::min(lo.x, e.minX), std::min(lo.y, e.minY), std::min(lo.z, e.minZ)}
+             : Vec3{e.minX, e.minY, e.minZ};
+    hi = any ? Vec3{std::max(hi.x, e.maxX), std::max(hi.y, e.maxY), std::max(hi.z, e.maxZ)}
+             : Vec3{e.maxX, e.maxY, e.maxZ};
     any = true;
   }
   return any;

@@ -85,17 +85,17 @@ class CrowdBroadphase {
   std::vector<int32_t> position_;  // in entries_, or kNowhere or kFresh
   std::vector<uint8_t> inWorld_, loose_;
 
-  float width_ = 1.0f;      // of a column
+  float width_ = 1.0f;  // of a column
   float inverseWidth_ = 1.0f;
-  float spanZ_ = 0.0f;      // the longest small box along z
-  float nextWidth_ = 0.0f;  // the widest small box set since the last Update
-  float nextSpanZ_ = 0.0f;  // the longest one along z
-  std::size_t gone_ = 0;    // entries whose slot left since the last Update
+  float spanZ_ = 0.0f;          // the longest small box along z
+  float nextWidth_ = 0.0f;      // the widest small box set since the last Update
+  float nextSpanZ_ = 0.0f;      // the longest one along z
+  std::size_t gone_ = 0;        // entries whose slot left since the last Update
   std::vector<Entry> entries_;  // small boxes by column, then near z
   std::vector<Entry> scratch_;
-  std::vector<Entry> fresh_;    // small boxes set since the last Update that were not in the columns
+  std::vector<Entry> fresh_;  // small boxes set since the last Update that were not in the columns
   std::vector<Column> columns_;
-  std::vector<Entry> large_;    // by near x
+  std::vector<Entry> large_;  // by near x
   std::vector<Entry> nextLarge_;
   std::vector<Entry> looseBoxes_;  // boxes moved since the last Update, where they are now
   bool any_ = false;
@@ -132,8 +132,8 @@ void CrowdBroadphase::ForEachPair(Visit&& visit) const {
                                 [](const Column& c, int32_t v) { return c.column < v; });
     for (; col != columns_.end() && col->column <= last; ++col) {
       const float from = a.minZ - spanZ_;
-      const Entry* j = std::lower_bound(e + col->begin, e + col->end, from,
-                                        [](const Entry& x, float v) { return x.minZ < v; });
+      const Entry* j =
+          std::lower_bound(e + col->begin, e + col->end, from, [](const Entry& x, float v) { return x.minZ < v; });
       for (; j != e + col->end && j->minZ <= a.maxZ; ++j) Test(a, *j, visit);
     }
   }

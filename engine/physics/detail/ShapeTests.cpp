@@ -77,8 +77,10 @@ float SqrDistanceSegmentBox(Vec3 p, Vec3 q, Vec3 half) {
   const auto at = [&](float t) { return SqrDistancePointBox(p + (q - p) * t, half); };
   for (int i = 0; i < 48; ++i) {
     const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-    if (at(m1) <= at(m2)) hi = m2;
-    else lo = m1;
+    if (at(m1) <= at(m2))
+      hi = m2;
+    else
+      lo = m1;
   }
   return std::min({at(lo), at(hi), at(0.0f), at(1.0f)});
 }
@@ -135,8 +137,10 @@ bool ShapesTouch(const PlacedShape& first, const PlacedShape& second, float slop
   switch (a->kind) {
     case Kind::Sphere:
       switch (b->kind) {
-        case Kind::Sphere: return within((a->center - b->center).SqrLength(), a->size.x + b->size.x);
-        case Kind::Box: return within(SqrDistancePointBox(IntoBox(*b, a->center), b->size), a->size.x);
+        case Kind::Sphere:
+          return within((a->center - b->center).SqrLength(), a->size.x + b->size.x);
+        case Kind::Box:
+          return within(SqrDistancePointBox(IntoBox(*b, a->center), b->size), a->size.x);
         case Kind::Capsule: {
           Vec3 p, q;
           Segment(*b, p, q);

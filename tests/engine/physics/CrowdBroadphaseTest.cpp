@@ -58,14 +58,19 @@ TEST(CrowdBroadphase, FindsExactlyThePairsAndBoxesAnAllPairsCheckFinds) {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       Box& b = boxes[i];
       const float roll = unit(random);
-      if (roll < 0.03f) b.in = !b.in;              // leaves or comes back
-      else if (roll < 0.05f) place(b, 0.4f);       // a jump
-      else if (roll < 0.06f) place(b, 5.0f);       // grows large
+      if (roll < 0.03f)
+        b.in = !b.in;  // leaves or comes back
+      else if (roll < 0.05f)
+        place(b, 0.4f);  // a jump
+      else if (roll < 0.06f)
+        place(b, 5.0f);                               // grows large
       const Vec3 step{0, 0, (i % 2 ? 0.1f : -0.1f)};  // runs along z
       b.lo = b.lo + step;
       b.hi = b.hi + step;
-      if (b.in) broadphase.Set(static_cast<uint32_t>(i), b.lo, b.hi, b.group, b.mask);
-      else broadphase.Clear(static_cast<uint32_t>(i));
+      if (b.in)
+        broadphase.Set(static_cast<uint32_t>(i), b.lo, b.hi, b.group, b.mask);
+      else
+        broadphase.Clear(static_cast<uint32_t>(i));
     }
     broadphase.Update();
     std::vector<std::pair<uint32_t, uint32_t>> found;

@@ -16,10 +16,10 @@ using vorn::Vec3;
 struct Shape {
   enum Kind { kSphere, kBox, kCapsule } kind;
   Vec3 position;
-  float yaw = 0;       // degrees about y
-  float size = 1;      // sphere radius, box edge, capsule radius
-  float height = 2;    // capsule, tip to tip
-  int direction = 1;   // capsule axis
+  float yaw = 0;      // degrees about y
+  float size = 1;     // sphere radius, box edge, capsule radius
+  float height = 2;   // capsule, tip to tip
+  int direction = 1;  // capsule axis
 };
 
 vorn::SceneObject& Make(vorn::World& world, const Shape& s, const char* name, bool trigger) {
@@ -64,8 +64,8 @@ TEST(PhysicsShapes, EveryPairOfKindsMeetsAtItsSurfaces) {
   const float corner = 0.70711f;         // half the diagonal of a unit box's face
   const Shape ball{Shape::kSphere, {0, 0, 0}, 0, 0.5f};
   const Shape cube{Shape::kBox, {0, 0, 0}, 0, 1};
-  const Shape post{Shape::kCapsule, {0, 0, 0}, 0, 0.5f, 2, 1};   // upright, tips at y = ±1
-  const Shape log{Shape::kCapsule, {0, 0, 0}, 0, 0.5f, 4, 0};    // along x, tips at x = ±2
+  const Shape post{Shape::kCapsule, {0, 0, 0}, 0, 0.5f, 2, 1};  // upright, tips at y = ±1
+  const Shape log{Shape::kCapsule, {0, 0, 0}, 0, 0.5f, 4, 0};   // along x, tips at x = ±2
   const auto at = [](Shape s, Vec3 p, float yaw = 0) {
     s.position = p;
     s.yaw = yaw;
