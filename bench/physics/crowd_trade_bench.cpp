@@ -183,6 +183,7 @@ void BM_CrowdTrade(benchmark::State& state) {
     ++runs;
   }
   state.counters["ms_per_step"] = msPerStep / runs;
+  state.counters["ns_per_clone"] = msPerStep / runs * 1e6 / (2.0 * n);
   state.counters["trades"] = static_cast<double>(trades);
   state.counters["allocs_per_step"] = allocationsPerStep / runs;
 }
