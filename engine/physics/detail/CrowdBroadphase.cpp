@@ -29,7 +29,7 @@ void CrowdBroadphase::Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint3
   int32_t& at = position_[slot];
   const float width = hi.x - lo.x;
   Entry* e;
-  if (width > kMaxColumnWidth) {
+  if (width > kMaxColumnWidth || hi.z - lo.z > kMaxSmallLength) {
     Unlist(slot);
     e = &nextLarge_.emplace_back();
   } else {
@@ -155,7 +155,7 @@ void CrowdBroadphase::Update() {
 
   large_.swap(nextLarge_);
   nextLarge_.clear();
-  std::sort(large_.begin(), large_.end(), [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
+  std::sort(large_.begin(), large_.end(), [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
 
   constexpr float kFar = std::numeric_limits<float>::max();
   float lo[3] = {kFar, kFar, kFar}, hi[3] = {-kFar, -kFar, -kFar};

@@ -11,13 +11,12 @@ namespace vorn::detail {
 
 /// Finds the pairs of boxes that overlap and whose layers meet, for thousands of small movers.
 ///
-/// Boxes live in slots (one per collider). The small ones, no wider along x than 2 m, are kept
-/// in columns as wide as the widest of them, each column sorted by the boxes' near z, in one
-/// array in that order: a box set again is written where it already stands, and since crowds
-/// run along z the order of the last update needs only a short insertion pass; newcomers are
-/// sorted apart and merged in. Pairs come from one sweep of each column against itself and its
-/// right neighbour. The few larger boxes (walls, floors, fortresses) are swept against each
-/// other along x and look up the columns they cover.
+/// Boxes live in slots (one per collider). The small ones, no wider along x than 2 m and no
+/// longer along z than 8 m, are kept in columns as wide as the widest of them, each column sorted by the boxes' near z,
+/// in one array in that order: a box set again is written where it already stands, and since crowds run along z the
+/// order of the last update needs only a short insertion pass; newcomers are sorted apart and merged in. Pairs come
+/// from one sweep of each column against itself and its right neighbour. The few larger boxes (walls, floors,
+/// fortresses) are swept against each other along z and look up the columns they cover.
 class CrowdBroadphase {
  public:
   /// Room for this many slots without allocating.
@@ -60,6 +59,8 @@ class CrowdBroadphase {
   };
   // Past this width along x a box is large: it would make every column that wide.
   static constexpr float kMaxColumnWidth = 2.0f;
+  // Past this length along z a box is large too: it would widen every search along a column.
+  static constexpr float kMaxSmallLength = 8.0f;
   // Beyond this many element moves the repair of last step's order gives way to a full sort.
   static constexpr std::size_t kRepairBudgetPerEntry = 8;
   static constexpr int32_t kNowhere = -1;  // a slot not in the columns
@@ -95,7 +96,7 @@ class CrowdBroadphase {
   std::vector<Entry> scratch_;
   std::vector<Entry> fresh_;  // small boxes set since the last Update that were not in the columns
   std::vector<Column> columns_;
-  std::vector<Entry> large_;  // by near x
+  std::vector<Entry> large_;  // by near z
   std::vector<Entry> nextLarge_;
   std::vector<Entry> looseBoxes_;  // boxes moved since the last Update, where they are now
   bool any_ = false;
@@ -125,7 +126,7 @@ void CrowdBroadphase::ForEachPair(Visit&& visit) const {
   }
   for (std::size_t i = 0; i < large_.size(); ++i) {
     const Entry& a = large_[i];
-    for (std::size_t j = i + 1; j < large_.size() && large_[j].minX <= a.maxX; ++j) Test(a, large_[j], visit);
+    for (std::size_t j = i + 1; j < large_.size() && large_[j].minZ <= a.maxZ; ++j) Test(a, large_[j], visit);
     // The columns whose boxes can reach across a.
     const int32_t first = ColumnOf(a.minX - width_), last = ColumnOf(a.maxX);
     auto col = std::lower_bound(columns_.begin(), columns_.end(), first,
