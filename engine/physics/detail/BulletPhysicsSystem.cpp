@@ -437,10 +437,12 @@ void BulletPhysicsSystem::Refresh(Body& b) {
         std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), kMinSize);
     if (radius != b.dims.x) RebuildShape(b, {ColliderShape::Kind::Sphere, radius, 0, 0, 1});
     const Vec3 c = sphere.center;
-    b.center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
+    // from locals, not read back from the body just written
+    const Vec3 center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
     const float r = radius + kAabbPad;
-    b.lo = b.center - Vec3{r, r, r};
-    b.hi = b.center + Vec3{r, r, r};
+    b.center = center;
+    b.lo = {center.x - r, center.y - r, center.z - r};
+    b.hi = {center.x + r, center.y + r, center.z + r};
     return;
   }
   const ColliderShape local = b.collider->LocalShape();

@@ -24,7 +24,7 @@ void CrowdBroadphase::Resize(std::size_t count) {
   loose_.resize(count, 0);
 }
 
-void CrowdBroadphase::Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint32_t mask) {
+void CrowdBroadphase::Set(uint32_t slot, const Vec3& lo, const Vec3& hi, uint32_t group, uint32_t mask) {
   inWorld_[slot] = 1;
   int32_t& at = position_[slot];
   const float width = hi.x - lo.x;

@@ -26,7 +26,7 @@ class CrowdBroadphase {
   /// The slot's box (world space) and layer filter for the next Update: it meets boxes whose
   /// group bit is in `mask` and whose mask holds its group. Every slot in the world is set
   /// before each Update.
-  void Set(uint32_t slot, Vec3 lo, Vec3 hi, uint32_t group, uint32_t mask);
+  void Set(uint32_t slot, const Vec3& lo, const Vec3& hi, uint32_t group, uint32_t mask);
   /// The slot takes no part until it is set again.
   void Clear(uint32_t slot);
   /// Brings the columns up to date with the boxes set since the last Update.
