@@ -14,8 +14,7 @@ void PlayerShield::OnTriggerEntry(vorn::Collider& other) {
   if (!abilityPermitted) return;
   vorn::SceneObject& o = other.object();
   if (o.layer() != enemyLayer) return;
-  // a clone already lost earlier in this physics step is not destroyed twice
-  if (EnemyUnit* unit = EnemyUnit::FindOn(o); unit && o.activeInHierarchy()) unit->DisableEnemy();
+  if (EnemyUnit* unit = EnemyUnit::FindOn(o)) unit->DisableEnemy();
 }
 
 vorn::Routine PlayerShield::DisableAfterTime(float time) { return LowerAfter(this, time); }

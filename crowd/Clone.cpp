@@ -43,31 +43,21 @@ vorn::Routine Clone::StartRunning() {
   if (vorn::SkinnedMeshRenderer* body = character.Get()) body->SetEnabled(true);
 }
 
-bool Clone::Counts(const vorn::SceneObject& other) const {
-  if (!object().activeInHierarchy()) return false;  // lost already in this step
-  if (other.activeInHierarchy()) return true;
-  const Clone* partner = other.GetComponent<Clone>();
-  return !partner || partner->lostTo == object().id();
-}
-
 void Clone::OnTriggerEntry(vorn::Collider& other) {
   vorn::SceneObject& o = other.object();
   const int layer = o.layer();
   const int opponents = enemy ? kAllyLayer : kEnemyLayer;
   if (layer != opponents && layer != kDamageableLayer) return;
-  if (!Counts(o)) return;
   if (layer == kDamageableLayer)
     if (DamageInterface* target = DamageInterface::FindOn(o)) target->ReceiveDamage(damage);
   if (enemy)
     DisableEnemy();
   else
     DisableClone();
-  lostTo = o.id();
 }
 
 template <class Pool>
 void Clone::LeavePlay(Pool* pool) {
-  lostTo = {};
   // An empty or missing effect pool only costs the burst; the clone still leaves play.
   if (vorn::SceneObject* burst = pool ? pool->GetPooledObject() : nullptr) {
     burst->SetPosition(object().position());

@@ -17,7 +17,9 @@ namespace VornRunner {
 /// One runner of a crowd, ally or enemy, handed out by a pool. It plays its start feedback and
 /// runs on its own controller 0.3 s after each hand-out; an ally and an enemy that touch are
 /// both lost, and a clone that reaches a fortress damages it and is lost. A lost clone leaves a
-/// burst effect from its side's effect pool and goes back to its pool.
+/// burst effect from its side's effect pool and goes back to its pool. Clones trade one for one
+/// because the physics delivers both calls of a touching pair and skips the later pairs of a
+/// clone already lost in the same step.
 class Clone : public vorn::SceneComponent, public EnemyUnit {
   VORN_COMPONENT(Clone);
 
@@ -61,13 +63,8 @@ class Clone : public vorn::SceneComponent, public EnemyUnit {
   /// Deactivates the clone after showing `pool`'s burst where it stood.
   template <class Pool>
   void LeavePlay(Pool* pool);
-  /// Whether a contact with `other` still counts: a clone lost earlier in the same physics
-  /// step trades with the one partner it was lost to, and with nobody else.
-  bool Counts(const vorn::SceneObject& other) const;
 
   float lastVibrate = 0;
-  /// The object this clone was last lost to (none when removed by a shield or by code).
-  vorn::ObjectId lostTo;
 };
 
 }  // namespace VornRunner

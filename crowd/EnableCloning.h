@@ -1,4 +1,5 @@
 #pragma once
+#include "crowd/PickupGrant.h"
 #include "engine/core/Random.h"
 #include "engine/math/Rgba.h"
 #include "engine/scene/Ref.h"
@@ -37,6 +38,7 @@ class EnableCloning : public vorn::SceneComponent {
   vorn::Signal<> enablerPicked;
 
   void OnTriggerEntry(vorn::Collider& other) override;
+  /// Out of play (by its partner, the spawner or a grant): the waiting grants are gone.
   void OnDeactivate() override;
   /// Takes the pick-up out of play.
   void DisableCloning();
@@ -44,9 +46,7 @@ class EnableCloning : public vorn::SceneComponent {
   vorn::Routine Enable(vorn::Collider& other);
 
  private:
-  /// Grants started and not yet given. Runners that take the pick-up within the same 0.1 s
-  /// all get their grant: only the last one takes the pick-up out of play.
-  int pendingGrants = 0;
+  PickupGrant grants;
 };
 
 }  // namespace VornRunner

@@ -3,6 +3,7 @@
 #include "combat/PlayerShield.h"
 #include "crowd/EnableCloning.h"
 #include "crowd/GuidFieldTraits.h"
+#include "crowd/PickupGrant.h"
 #include "effects/RunnerVibration.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Reflect.h"
@@ -10,7 +11,6 @@
 namespace VornRunner {
 
 namespace {
-constexpr int kRunnerLayer = 8;
 constexpr float kShieldSeconds = 5;
 }  // namespace
 
@@ -28,10 +28,7 @@ void EnableShield::OnCreate() {
 }
 
 void EnableShield::OnTriggerEntry(vorn::Collider& other) {
-  if (other.object().layer() != kRunnerLayer) return;
-  // taken out of play earlier in this physics step (its clone partner was taken)
-  if (!object().activeInHierarchy()) return;
-  ++pendingGrants;
+  if (!PickupGrant::Takes(other)) return;
   StartRoutine(Enable(other));
   RunnerVibration::Vibrate(5);
   shieldPicked.Raise();
@@ -39,20 +36,17 @@ void EnableShield::OnTriggerEntry(vorn::Collider& other) {
 
 void EnableShield::DisableShield() { object().SetActive(false); }
 
-// Out of play (by its partner, the spawner or a grant), the waiting grants are gone.
-void EnableShield::OnDeactivate() { pendingGrants = 0; }
+void EnableShield::OnDeactivate() { grants.Cancel(); }
 
 vorn::Routine EnableShield::Enable(vorn::Collider& other) {
-  const vorn::Ref<vorn::Collider> taker = &other;
-  co_await vorn::WaitSeconds{0.1f};
-  if (vorn::Collider* c = taker.Get()) {
-    if (PlayerShield* shield = c->object().GetComponent<PlayerShield>()) {
+  return grants.Grant(object(), other, [](vorn::Collider* taker) {
+    if (!taker) return;
+    if (PlayerShield* shield = taker->object().GetComponent<PlayerShield>()) {
       shield->abilityPermitted = true;
       // on the shield itself, so the timer outlives this pick-up
       if (shield->object().activeInHierarchy()) shield->StartRoutine(shield->DisableAfterTime(kShieldSeconds));
     }
-  }
-  if (--pendingGrants <= 0) object().SetActive(false);
+  });
 }
 
 }  // namespace VornRunner

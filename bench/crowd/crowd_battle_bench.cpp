@@ -10,10 +10,11 @@
 // lane i mod cols, row i div cols; allies start at z = -10.05 - 0.8 row facing +z, enemies at
 // z = +10.05 + 0.8 row facing -z. Pools hold N + N/4 clones a side, the spare ones out of play.
 // One 0.02 s physics step per frame, 500 frames. Reports milliseconds per frame (the whole
-// frame: detection and dispatch, the clones' controllers, routines, bursts, the spawner) and the
-// trades of those 500 frames. Heap allocations per steady-state frame (which must be 0) are
-// counted over the 500 frames that follow; the allocations of frames 250 to 500 are reported too,
-// since the physics back end's pair pools are still reaching their high-water mark there.
+// frame: detection and dispatch, the clones' controllers, routines, bursts, the spawner), the
+// same per clone in play (both sides), and the trades of those 500 frames. Heap allocations
+// per steady-state frame (which must be 0) are counted over the 500 frames that follow; the
+// allocations of frames 250 to 500 are reported too, since buffers may still be reaching their
+// high-water mark there.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -199,6 +200,7 @@ void BM_CloneBattle(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["ms_per_frame"] = msPerFrame / runs;
+  state.counters["ns_per_clone"] = msPerFrame / runs * 1e6 / (2.0 * n);
   state.counters["trades"] = static_cast<double>(trades);
   state.counters["enemy_losses"] = static_cast<double>(enemyLosses);
   state.counters["allocs_per_frame"] = allocationsPerFrame / runs;
@@ -207,7 +209,7 @@ void BM_CloneBattle(benchmark::State& state) {
   state.counters["burst_pool_peaks"] = static_cast<double>(burstPeaks);
   state.counters["vibrations"] = static_cast<double>(pulses);
 }
-BENCHMARK(BM_CloneBattle)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloneBattle)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

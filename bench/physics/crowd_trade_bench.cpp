@@ -3,6 +3,7 @@
 // each side's free list takes over the lost clone's slot at its side's start line, so both sides
 // stay at N. Reports milliseconds per 0.02 s step (movement, detection and dispatch), the trades
 // of 500 steps, and heap allocations per steady-state step (steps 250 to 500), which must be 0.
+// BM_CrowdDetection times the detection and dispatch of the same match alone.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 #include "support/AllocationCounter.h"
@@ -108,6 +110,18 @@ class CrowdTrade {
     world_.Step(kStep);
   }
 
+  // The physics layer's share of a step: the clones are moved by hand, then only detection and
+  // dispatch run (and are timed), without the frame loop around them.
+  double DetectOnly() {
+    ++step_;
+    for (auto& side : clones_)
+      for (Clone* c : side)
+        if (c->object().activeSelf()) c->object().Translate({0, 0, kSpeed * kStep});
+    const auto begin = std::chrono::steady_clock::now();
+    world_.physics().DetectAndDispatch();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  }
+
   void Meet(Clone& a, vorn::Collider& other) {
     Clone* b = other.object().GetComponent<Clone>();
     if (!b || b->side == a.side || a.lostAt == step_ || b->lostAt == step_) return;
@@ -169,10 +183,40 @@ void BM_CrowdTrade(benchmark::State& state) {
     ++runs;
   }
   state.counters["ms_per_step"] = msPerStep / runs;
+  state.counters["ns_per_clone"] = msPerStep / runs * 1e6 / (2.0 * n);
   state.counters["trades"] = static_cast<double>(trades);
   state.counters["allocs_per_step"] = allocationsPerStep / runs;
 }
-BENCHMARK(BM_CrowdTrade)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Detection and dispatch alone, per step and per clone in play (both sides).
+void BM_CrowdDetection(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  int64_t trades = 0;
+  double allocationsPerStep = 0, msPerStep = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    auto match = std::make_unique<CrowdTrade>(n);
+    match->Step();  // first ticks
+    uint64_t steadyAllocations = 0;
+    double seconds = 0;
+    for (int i = 0; i < kSteps; ++i) {
+      const uint64_t before = vorn::bench::AllocationCount();
+      seconds += match->DetectOnly();
+      if (i >= kSteadyFrom) steadyAllocations += vorn::bench::AllocationCount() - before;
+    }
+    state.SetIterationTime(seconds);
+    msPerStep += seconds * 1000.0 / kSteps;
+    allocationsPerStep += static_cast<double>(steadyAllocations) / (kSteps - kSteadyFrom);
+    trades = match->trades();
+    ++runs;
+  }
+  state.counters["ms_per_step"] = msPerStep / runs;
+  state.counters["ns_per_clone"] = msPerStep / runs * 1e6 / (2.0 * n);
+  state.counters["trades"] = static_cast<double>(trades);
+  state.counters["allocs_per_step"] = allocationsPerStep / runs;
+}
+BENCHMARK(BM_CrowdDetection)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_CrowdTrade)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

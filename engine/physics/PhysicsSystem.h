@@ -14,6 +14,16 @@ struct RaycastHit;
 /// The world's collision layer: colliders register with it, and after each physics step's
 /// component calls it runs detection and dispatches trigger entries and collision starts.
 ///
+/// The contact rule. Detection first collects every new touching pair of the step; then the
+/// pairs are delivered one after another, each as two calls, one to every component of each
+/// side. Just before a pair's first call the pair is checked: if either object has left play
+/// since the pairs were collected (deactivated, its collider disabled, or destroyed, even if it
+/// came back since), the pair is skipped, both calls, as a collider out of play touches nothing.
+/// A pair whose first call was made always gets its second, whatever the first call did: an
+/// ally and an enemy clone that meet both hear of it and are both lost, while a third clone
+/// that touched one of them in the same step hears nothing. Within one side's call, the
+/// components after one that destroyed its own object are not called.
+///
 /// Queries (rays, character moves) see colliders where the last detection saw them inside a
 /// physics step; outside physics steps the first query of a frame brings them up to date, and
 /// the first query after a collider entered always does.

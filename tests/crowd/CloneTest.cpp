@@ -17,10 +17,10 @@ using vorn::Vec3;
 
 class CloneTest : public battle_test::BattleScene {
  protected:
-  // Contact by hand, both sides, as the physics dispatch does.
+  // Puts `b` against `a` and lets the next physics step find the contact.
   void Touch(vorn::SceneObject& a, vorn::SceneObject& b) {
-    for (const auto& c : a.components()) c->OnTriggerEntry(ColliderOf(b));
-    for (const auto& c : b.components()) c->OnTriggerEntry(ColliderOf(a));
+    b.SetPosition(a.position() + Vec3{0.3f, 0, 0});
+    Frames(1);
   }
   bool Running(vorn::SceneObject& clone) {
     return clone.GetComponent<VornRunner::PlayerController>()->enabled() &&
@@ -85,19 +85,19 @@ TEST_F(CloneTest, ContactsThatChangeNothing) {
 }
 
 TEST_F(CloneTest, ReachingTheFortressLayerDamagesOnceAndIsLost) {
+  // The fortress and the plain wall are 1 m deep boxes at z = 30, near faces at z = 29.5.
   auto& fortress = Get<VornRunner::DestructableBox>("fortress");
-  vorn::SceneObject& a = Ally({0, 0, 0});
-  vorn::SceneObject& e = Enemy({2, 0, 0});
-  a.GetComponent<Clone>()->OnTriggerEntry(ColliderOf(Obj("fortress")));
+  vorn::SceneObject& a = Ally({0, 0, 29.3f});
+  vorn::SceneObject& e = Enemy({1, 0, 30.7f});
   e.GetComponent<Clone>()->damage = 25;
-  e.GetComponent<Clone>()->OnTriggerEntry(ColliderOf(Obj("fortress")));
+  vorn::SceneObject& b = Ally({20, 0, 29.3f});
+  Frames(1);
   EXPECT_EQ(fortress.remainingHealth(), 65);
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(e.activeSelf());
-  vorn::SceneObject& b = Ally({4, 0, 0});
-  b.GetComponent<Clone>()->OnTriggerEntry(ColliderOf(Obj("wall")));
   EXPECT_FALSE(b.activeSelf()) << "the layer alone removes the clone";
-  EXPECT_EQ(fortress.remainingHealth(), 65);
+  Frames(5);
+  EXPECT_EQ(fortress.remainingHealth(), 65) << "once";
 }
 
 TEST_F(CloneTest, LossVibratesOncePerCoolDownAcrossPoolRoundTrips) {

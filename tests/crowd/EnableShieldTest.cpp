@@ -6,6 +6,7 @@
 #include "combat/PlayerShield.h"
 #include "crowd/EnableCloning.h"
 #include "crowd/EnableShield.h"
+#include "crowd/LineController.h"
 #include "tests/crowd/BattleScene.h"
 
 namespace {
@@ -44,6 +45,28 @@ TEST_F(EnableShieldTest, TakingTheClonePartnerFirstMeansNoShield) {
   EXPECT_FALSE(Obj("shieldPickup").activeSelf());
   Frames(10);
   EXPECT_FALSE(Shield().abilityPermitted) << "the waiting grant stopped with its pick-up";
+}
+
+TEST_F(EnableShieldTest, RunningIntoBothPickupsOfAPairAtOnceGrantsOnlyTheClones) {
+  // Both pick-ups overlap the runner in one step: the clone pick-up's contact takes its
+  // partner out of play, so the shield pick-up's contact of that step is never delivered.
+  Obj("shieldPickup").SetPosition({-40, 0, 0.9f});
+  Obj("runner").SetPosition({-40, 0, 0.45f});
+  int shieldsPicked = 0;
+  Pickup().shieldPicked.AddListener([&] { ++shieldsPicked; });
+  Frames(7);
+  EXPECT_EQ(shieldsPicked, 0);
+  EXPECT_FALSE(Shield().abilityPermitted);
+  EXPECT_EQ(Get<VornRunner::LineController>("trail").numberOfClones, 9);
+  EXPECT_EQ(Vibrations(), std::vector<int64_t>{5});
+}
+
+TEST_F(EnableShieldTest, RunningIntoItThroughPhysics) {
+  Obj("runner").SetPosition({-40, 0, 4.5f});
+  Frames(7);
+  EXPECT_TRUE(Shield().abilityPermitted);
+  EXPECT_FALSE(Obj("shieldPickup").activeSelf());
+  EXPECT_TRUE(Obj("clonePickup").activeSelf());
 }
 
 TEST_F(EnableShieldTest, EnemySideShieldPickupStillVibratesAndNonRunnersPassThrough) {

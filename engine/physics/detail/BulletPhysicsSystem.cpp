@@ -14,6 +14,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/CrowdBroadphase.h"
+#include "engine/physics/detail/ShapeTests.h"
 #include "engine/scene/World.h"
 
 namespace vorn::detail {
@@ -22,8 +25,12 @@ namespace {
 
 // A contact no farther apart than this counts as touching.
 constexpr float kTouchSlop = 1e-4f;
+// How far apart Bullet may see shapes that touch where its margin rounds a box's corner.
+constexpr float kEdgeRounding = 0.05f;
 // Padding of every broadphase box, so a pair exists before its shapes touch.
 constexpr float kAabbPad = 0.02f;
+// A ray is gathered in pieces this many column widths long, so it stops looking at its first hit.
+constexpr float kRayPieceColumns = 16;
 // Moving farther than this in one step is a teleport: no sweep from the old place.
 constexpr float kMaxSweep = 5.0f;
 // Collide-and-slide passes of one character move.
@@ -82,14 +89,17 @@ WorldShape WorldShapeOf(const ColliderShape& local, Vec3 scale) {
 
 }  // namespace
 
-/// The physics system on Bullet's collision world (dynamic AABB tree broadphase, no dynamics).
+/// The physics system: the crowd broadphase finds the pairs, Bullet's shape algorithms decide
+/// the ones that are not two spheres and give solid pairs their contact points, and Bullet's
+/// casts serve sweeps, rays and the character mover against the candidates the broadphase
+/// gathers. No Bullet world keeps a tree of the colliders, so moving thousands of them costs
+/// only their new boxes.
 ///
-/// Every collider that ever entered owns a Bullet collision object for as long as it lives,
-/// added to Bullet's world at the first sync after it entered (by then whoever made it has
-/// placed and sized it). One that leaves (its object deactivated) stays in Bullet's world but is
-/// filtered out of every pair and query, so pooled objects that come and go cost no allocation. Each entry gets a new
-/// serial number; pairs are keyed by the two serials, so an object that left and came back
-/// meets what it touches again even without a step in between.
+/// Every collider that ever entered owns a body (a Bullet collision object and its shape) for as
+/// long as it lives; one that leaves (its object deactivated) keeps it out of the broadphase, so
+/// pooled objects that come and go cost no allocation. Each entry gets a new serial number;
+/// pairs are keyed by the two serials, so an object that left and came back meets what it
+/// touches again even without a step in between.
 class BulletPhysicsSystem final : public PhysicsSystem {
  public:
   explicit BulletPhysicsSystem(World& world);
@@ -103,27 +113,29 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   bool MoveCharacter(CharacterController& controller, Vec3 displacement, bool& grounded) override;
 
  private:
+  // What every step reads comes first, Bullet's object (only used by its tests and casts) last.
   struct Body {
-    btCollisionObject object;
-    std::unique_ptr<btConvexInternalShape> shape;
-    WorldShape dims;
     Collider* collider = nullptr;
+    const SphereCollider* sphere = nullptr;  // the collider, when it is one
     SceneObject* owner = nullptr;
     uint32_t serial = 0;
     int layer = -1;
     bool active = false;
-    bool added = false;      // in Bullet's world (from the first sync after it entered)
-    bool hasPrev = false;    // prevCenter is where the last detection saw it
-    bool forceAabb = true;   // look for pairs even if the box did not grow
-    float sweepBelow = 0;    // moves up to this long need no sweep
+    bool hasPrev = false;  // prevCenter is where the last detection saw it
+    float sweepBelow = 0;  // moves up to this long need no sweep
+    WorldShape dims;
     Vec3 center;
+    Quat rotation = Quat::Identity();  // of boxes and capsules
     Vec3 prevCenter;
+    Vec3 lo, hi;  // padded world box
+    std::unique_ptr<btConvexInternalShape> shape;
+    btCollisionObject object;  // a sphere's is placed only when Bullet is asked about it
   };
   struct Touch {
     uint64_t key;
     Body* a;  // the lower serial
     Body* b;
-    uint32_t begin, count;  // contacts_, normals facing a
+    uint32_t begin, count;  // contacts_, normals facing a; none yet for solid pairs Bullet decides
     bool swept;
   };
   struct Entry {
@@ -132,8 +144,13 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     ObjectId idA, idB;
     Collider* colliderA;
     Collider* colliderB;
+    uint32_t serialA, serialB;
     bool trigger;
     uint32_t begin, count;
+  };
+  struct Sweeper {
+    Body* body;
+    Vec3 from;  // where the last detection saw it
   };
   struct SweepHit {
     Body* body;
@@ -148,28 +165,35 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     bool operator==(const PhaseKey&) const = default;
   };
 
-  static Body& BodyOf(const btCollisionObject* o) { return *static_cast<Body*>(o->getUserPointer()); }
-  int GroupOf(int layer) const { return static_cast<int>(1u << (layer & 31)); }
-  int MaskOf(int layer) const { return static_cast<int>(world_.project().collisionMask[layer & 31]); }
-  void SetFilter(Body& b, bool inWorld) const;
+  uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
+  uint32_t MaskOf(int layer) const { return world_.project().collisionMask[layer & 31]; }
   void Refresh(Body& b);
+  /// The body's Bullet object where the body is (spheres are placed on demand).
+  static btCollisionObject& Placed(Body& b);
   void RebuildShape(Body& b, const WorldShape& dims);
-  void UpdateAabb(Body& b);
-  void Sync();
+  /// Brings every body in play up to date; at a detection also notes who moved far enough to be swept.
+  void Sync(bool detecting = false);
   void SyncForQueries();
   PhaseKey CurrentPhase() const;
   bool Meet(const Body& a, const Body& b) const;
+  bool InPlay(const Collider& collider, uint32_t serial, const SceneObject& owner) const;
+  static PlacedShape ShapeOf(const Body& b);
+  void TestPair(Body& a, Body& b);
+  /// Bullet's contact points of a touching pair, into contacts_; how many there are.
+  uint32_t ContactsOf(Touch& t);
   void AddTouch(Body* a, Body* b, uint32_t begin, uint32_t count, bool swept);
-  void CollectManifolds();
   void CollectSweeps();
   void Deliver(const Entry& e, bool sideA);
 
   World& world_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btDbvtBroadphase> broadphase_;
-  std::unique_ptr<btCollisionWorld> collisionWorld_;
-  std::vector<std::unique_ptr<Body>> bodies_;
+  std::unique_ptr<btDbvtBroadphase> unusedBroadphase_;  // the collision world wants one; it stays empty
+  std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
+  std::vector<std::unique_ptr<Body>> bodies_;           // index = broadphase slot; empty once forgotten
+  std::vector<uint32_t> freeSlots_;
+  CrowdBroadphase broadphase_;
+  std::size_t reserved_ = 0;  // colliders the lists below have room for
   uint32_t nextSerial_ = 1;
   uint64_t detections_ = 0;
   PhaseKey synced_;
@@ -179,7 +203,9 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   // Reused every step.
   std::vector<Touch> touches_;
   std::vector<ContactPoint> contacts_;
+  std::vector<Sweeper> sweepers_;
   std::vector<SweepHit> sweepHits_;
+  std::vector<btVector3> sweepPoints_;  // of one body's hits: point, normal, point, normal…
   std::vector<uint64_t> previousKeys_;
   std::vector<uint64_t> currentKeys_;
   std::vector<Entry> fresh_;
@@ -188,36 +214,47 @@ class BulletPhysicsSystem final : public PhysicsSystem {
 
 namespace {
 
+// Collects every point where two shapes touch, with normals facing `self`.
+// Collects the points where two shapes touch, with normals facing `self`. Bullet rounds the
+// edges of boxes by their margin, so shapes that touch at an edge may stand a little apart in
+// its eyes: then its nearest point stands for the contact.
+struct PairContacts final : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self = nullptr;
+  std::vector<ContactPoint>* out = nullptr;
+  std::size_t begin = 0;
+  bool touching = false;  // some point within kTouchSlop: only those count
+  btScalar nearest = std::numeric_limits<btScalar>::max();
+  btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const btScalar distance = p.getDistance();
+    const bool touches = distance <= kTouchSlop;
+    if (touching && !touches) return 0;
+    if (!touching && !touches && distance >= nearest) return 0;
+    if (touches != touching || !touches) out->resize(begin);  // the first touching point, or a nearer one
+    touching = touches;
+    nearest = std::min(nearest, distance);
+    // Bullet's normal on B points toward A, from the other side toward body 0.
+    const btVector3 n = w0->getCollisionObject() == self ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+    out->push_back({V((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)), V(n)});
+    return 0;
+  }
+};
+
 // Collects every collider a swept shape passes through.
 struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
-  const btCollisionObject* self;
-  uint32_t mask;
-  void (*record)(void* context, const btCollisionObject* hit, const btVector3& point, const btVector3& normal);
-  void* context;
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxy->m_clientObject != self && (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;
-  }
+  btCollisionObject* hit = nullptr;
+  std::vector<btVector3>* points = nullptr;
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-    record(context, r.m_hitCollisionObject, r.m_hitPointLocal, r.m_hitNormalLocal);
+    points->push_back(r.m_hitPointLocal);
+    points->push_back(r.m_hitNormalLocal);
     return m_closestHitFraction;  // keep looking: every hit counts
   }
 };
 
 // The closest solid collider a character's capsule meets.
 struct MoveSweep final : btCollisionWorld::ConvexResultCallback {
-  const btCollisionObject* self;
-  const SceneObject* owner;
-  uint32_t mask;
   btVector3 direction;
   btVector3 normal{0, 0, 0};
-  bool (*solid)(const btCollisionObject* o, const SceneObject* owner);
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (proxy->m_clientObject == self || (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0)
-      return false;
-    return solid(static_cast<const btCollisionObject*>(proxy->m_clientObject), owner);
-  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     btVector3 n = r.m_hitNormalLocal;
@@ -230,33 +267,29 @@ struct MoveSweep final : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-// The closest collider on the mask's layers along a ray.
-struct RayClosest final : btCollisionWorld::ClosestRayResultCallback {
-  RayClosest(const btVector3& from, const btVector3& to, uint32_t layerMask)
-      : ClosestRayResultCallback(from, to), mask(layerMask) {}
-  uint32_t mask;
-  bool (*usable)(const btCollisionObject* o) = nullptr;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return (static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0 &&
-           usable(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-};
-
 // Where a ray from `o` along unit `d` leaves the box, or a negative value when it misses it.
-float RayExit(Vec3 o, Vec3 d, const btVector3& lo, const btVector3& hi) {
+float RayExit(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi) {
   float enter = 0, exit = std::numeric_limits<float>::max();
   const float origin[3] = {o.x, o.y, o.z}, dir[3] = {d.x, d.y, d.z};
+  const float low[3] = {lo.x, lo.y, lo.z}, high[3] = {hi.x, hi.y, hi.z};
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(dir[i]) < 1e-12f) {
-      if (origin[i] < lo[i] || origin[i] > hi[i]) return -1;
+      if (origin[i] < low[i] || origin[i] > high[i]) return -1;
       continue;
     }
-    float t1 = (lo[i] - origin[i]) / dir[i], t2 = (hi[i] - origin[i]) / dir[i];
+    float t1 = (low[i] - origin[i]) / dir[i], t2 = (high[i] - origin[i]) / dir[i];
     if (t1 > t2) std::swap(t1, t2);
     enter = std::max(enter, t1);
     exit = std::min(exit, t2);
   }
   return exit >= enter ? exit : -1;
+}
+
+void ShapeBox(const btCollisionShape& shape, const btTransform& at, Vec3& lo, Vec3& hi) {
+  btVector3 l, h;
+  shape.getAabb(at, l, h);
+  lo = V(l) - Vec3{kAabbPad, kAabbPad, kAabbPad};
+  hi = V(h) + Vec3{kAabbPad, kAabbPad, kAabbPad};
 }
 
 }  // namespace
@@ -265,16 +298,15 @@ BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
   RouteBulletHeap();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
-  // Pairs are found by one tree-against-tree pass a step rather than a query per moved box:
-  // cheaper for crowds that all move every step, and it finds pairs of bodies at rest too.
-  broadphase_->m_deferedcollide = true;
-  collisionWorld_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get());
-  collisionWorld_->getDispatchInfo().m_deterministicOverlappingPairs = false;  // ours sorts itself
+  unusedBroadphase_ = std::make_unique<btDbvtBroadphase>();
+  collisionWorld_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), unusedBroadphase_.get(), config_.get());
   bodies_.reserve(256);
+  broadphase_.Reserve(256);
   touches_.reserve(256);
   contacts_.reserve(1024);
   sweepHits_.reserve(64);
+  sweepers_.reserve(256);
+  sweepPoints_.reserve(64);
   previousKeys_.reserve(256);
   currentKeys_.reserve(256);
   fresh_.reserve(256);
@@ -283,25 +315,18 @@ BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
 
 BulletPhysicsSystem::~BulletPhysicsSystem() {
   for (auto& b : bodies_) {
-    if (b->added) collisionWorld_->removeCollisionObject(&b->object);
+    if (!b) continue;
     b->collider->physics_ = nullptr;
     b->collider->physicsSlot_ = -1;
   }
   bodies_.clear();
   collisionWorld_.reset();
-  broadphase_.reset();
+  unusedBroadphase_.reset();
   dispatcher_.reset();
   config_.reset();
 }
 
 // Registration.
-
-void BulletPhysicsSystem::SetFilter(Body& b, bool inWorld) const {
-  btBroadphaseProxy* proxy = b.object.getBroadphaseHandle();
-  if (!proxy) return;
-  proxy->m_collisionFilterGroup = inWorld ? GroupOf(b.layer) : 0;
-  proxy->m_collisionFilterMask = inWorld ? MaskOf(b.layer) : 0;
-}
 
 void BulletPhysicsSystem::Enter(Collider& c) {
   Body* body;
@@ -312,8 +337,32 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     body->owner = &c.object();
     body->layer = body->owner->layer();
     body->object.setUserPointer(body);
-    c.physicsSlot_ = static_cast<int32_t>(bodies_.size());
-    bodies_.push_back(std::move(fresh));
+    body->sphere = dynamic_cast<const SphereCollider*>(&c);
+    // The shape as it is now, so a first entry later on (a pooled copy) allocates nothing.
+    RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
+    if (!freeSlots_.empty()) {
+      c.physicsSlot_ = static_cast<int32_t>(freeSlots_.back());
+      freeSlots_.pop_back();
+      bodies_[static_cast<std::size_t>(c.physicsSlot_)] = std::move(fresh);
+    } else {
+      c.physicsSlot_ = static_cast<int32_t>(bodies_.size());
+      bodies_.push_back(std::move(fresh));
+    }
+    // Room for what the scene holds now, so steps in a steady state allocate nothing: the
+    // per-step lists grow with the colliders, at the time colliders are made.
+    const std::size_t n = bodies_.size();
+    if (n > reserved_) {
+      reserved_ = 2 * n;
+      broadphase_.Reserve(reserved_);
+      touches_.reserve(2 * reserved_);
+      contacts_.reserve(4 * reserved_);
+      previousKeys_.reserve(2 * reserved_);
+      currentKeys_.reserve(2 * reserved_);
+      fresh_.reserve(2 * reserved_);
+      sweepers_.reserve(reserved_);
+      freeSlots_.reserve(reserved_);
+    }
+    broadphase_.Resize(n);
   } else {
     body = bodies_[static_cast<std::size_t>(c.physicsSlot_)].get();
     if (body->active) return;
@@ -322,9 +371,6 @@ void BulletPhysicsSystem::Enter(Collider& c) {
   body->serial = nextSerial_++;
   if (nextSerial_ == 0) nextSerial_ = 1;
   body->hasPrev = false;
-  body->forceAabb = true;
-  body->object.forceActivationState(DISABLE_DEACTIVATION);
-  SetFilter(*body, true);
   stale_ = true;
 }
 
@@ -333,19 +379,16 @@ void BulletPhysicsSystem::Leave(Collider& c) {
   Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
   b.active = false;
   b.hasPrev = false;
-  b.object.forceActivationState(DISABLE_SIMULATION);
-  SetFilter(b, false);
+  broadphase_.Clear(static_cast<uint32_t>(c.physicsSlot_));
 }
 
 void BulletPhysicsSystem::Forget(Collider& c) {
   if (c.physicsSlot_ >= 0) {
-    const auto slot = static_cast<std::size_t>(c.physicsSlot_);
-    if (bodies_[slot]->added) collisionWorld_->removeCollisionObject(&bodies_[slot]->object);
-    if (slot + 1 != bodies_.size()) {
-      bodies_[slot] = std::move(bodies_.back());
-      bodies_[slot]->collider->physicsSlot_ = static_cast<int32_t>(slot);
-    }
-    bodies_.pop_back();
+    // The slot stays empty until a new collider takes it, so no other body moves.
+    const auto slot = static_cast<uint32_t>(c.physicsSlot_);
+    bodies_[slot].reset();
+    freeSlots_.push_back(slot);
+    broadphase_.Clear(slot);
   }
   c.physicsSlot_ = -1;
   c.physics_ = nullptr;
@@ -354,70 +397,94 @@ void BulletPhysicsSystem::Forget(Collider& c) {
 // Bringing bodies up to date.
 
 void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
-  std::unique_ptr<btConvexInternalShape> shape;
-  switch (d.kind) {
-    case ColliderShape::Kind::Sphere: shape = std::make_unique<btSphereShape>(d.x); break;
-    case ColliderShape::Kind::Box: shape = std::make_unique<btBoxShape>(btVector3(d.x, d.y, d.z)); break;
-    case ColliderShape::Kind::Capsule:
-      if (d.axis == 0) shape = std::make_unique<btCapsuleShapeX>(d.x, 2 * d.y);
-      else if (d.axis == 2) shape = std::make_unique<btCapsuleShapeZ>(d.x, 2 * d.y);
-      else shape = std::make_unique<btCapsuleShape>(d.x, 2 * d.y);
-      break;
-  }
-  if (btBroadphaseProxy* proxy = b.object.getBroadphaseHandle())
-    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
-  b.object.setCollisionShape(shape.get());
-  b.shape = std::move(shape);
   b.dims = d;
   b.sweepBelow = d.kind == ColliderShape::Kind::Box ? std::min({d.x, d.y, d.z}) : d.x;
-  b.forceAabb = true;
+  if (b.shape && b.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && d.kind == ColliderShape::Kind::Sphere) {
+    // resized where it is: a sphere sized after it entered costs no allocation
+    static_cast<btSphereShape&>(*b.shape).setUnscaledRadius(d.x);
+    return;
+  }
+  std::unique_ptr<btConvexInternalShape> shape;
+  switch (d.kind) {
+    case ColliderShape::Kind::Sphere:
+      shape = std::make_unique<btSphereShape>(d.x);
+      break;
+    case ColliderShape::Kind::Box:
+      shape = std::make_unique<btBoxShape>(btVector3(d.x, d.y, d.z));
+      break;
+    case ColliderShape::Kind::Capsule:
+      if (d.axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(d.x, 2 * d.y);
+      else if (d.axis == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(d.x, 2 * d.y);
+      else
+        shape = std::make_unique<btCapsuleShape>(d.x, 2 * d.y);
+      break;
+  }
+  b.object.setCollisionShape(shape.get());
+  b.shape = std::move(shape);
 }
 
 void BulletPhysicsSystem::Refresh(Body& b) {
   const SceneObject& o = *b.owner;
+  b.layer = o.layer();
+  if (b.sphere) {
+    // The crowd's case, read straight from the sphere: no shape record, and for a centred
+    // sphere no rotation.
+    const SphereCollider& sphere = *b.sphere;
+    const Vec3 scale = o.lossyScale();
+    const float radius = std::max(
+        std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), kMinSize);
+    if (radius != b.dims.x) RebuildShape(b, {ColliderShape::Kind::Sphere, radius, 0, 0, 1});
+    const Vec3 c = sphere.center;
+    // from locals, not read back from the body just written
+    const Vec3 center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
+    const float r = radius + kAabbPad;
+    b.center = center;
+    b.lo = {center.x - r, center.y - r, center.z - r};
+    b.hi = {center.x + r, center.y + r, center.z + r};
+    return;
+  }
   const ColliderShape local = b.collider->LocalShape();
   const WorldShape dims = WorldShapeOf(local, o.lossyScale());
   if (!b.shape || !(dims == b.dims)) RebuildShape(b, dims);
   b.center = o.TransformPoint(local.center);
-  b.object.setWorldTransform(btTransform(Bt(o.rotation()), Bt(b.center)));
-  if (o.layer() != b.layer) {
-    b.layer = o.layer();
-    SetFilter(b, b.active);
-    b.forceAabb = true;
+  b.rotation = o.rotation();
+  if (dims.kind == ColliderShape::Kind::Sphere) {
+    // a sphere's box needs no rotation, and its Bullet object waits for Placed
+    const float r = dims.x + kAabbPad;
+    b.lo = b.center - Vec3{r, r, r};
+    b.hi = b.center + Vec3{r, r, r};
+    return;
   }
+  b.object.setWorldTransform(btTransform(Bt(b.rotation), Bt(b.center)));
+  ShapeBox(*b.shape, b.object.getWorldTransform(), b.lo, b.hi);
 }
 
-void BulletPhysicsSystem::UpdateAabb(Body& b) {
-  btBroadphaseProxy* proxy = b.object.getBroadphaseHandle();
-  if (!proxy) return;
-  btVector3 lo, hi;
-  b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
-  const btVector3 pad(kAabbPad, kAabbPad, kAabbPad);
-  lo -= pad;
-  hi += pad;
-  // Every box is set every step, moved or not: it keeps every body in the broadphase's moving
-  // set, so coming back after a rest never costs a tree transfer (and its allocation).
-  if (b.forceAabb) {
-    broadphase_->setAabbForceUpdate(proxy, lo, hi, dispatcher_.get());
-    b.forceAabb = false;
-  } else {
-    broadphase_->setAabb(proxy, lo, hi, dispatcher_.get());
-  }
+btCollisionObject& BulletPhysicsSystem::Placed(Body& b) {
+  if (b.dims.kind == ColliderShape::Kind::Sphere) b.object.getWorldTransform().setOrigin(Bt(b.center));
+  return b.object;
 }
 
-void BulletPhysicsSystem::Sync() {
-  for (auto& body : bodies_) {
-    Body& b = *body;
-    if (b.active) Refresh(b);
-    if (!b.added) {
-      // Added at its first sync, once whoever made it has placed and sized it.
-      if (!b.active) continue;
-      collisionWorld_->addCollisionObject(&b.object, GroupOf(b.layer), MaskOf(b.layer));
-      b.added = true;
-      b.forceAabb = true;
+void BulletPhysicsSystem::Sync(bool detecting) {
+  if (detecting) sweepers_.clear();
+  for (std::size_t slot = 0; slot < bodies_.size(); ++slot) {
+    if (!bodies_[slot]) continue;
+    Body& b = *bodies_[slot];
+    if (!b.active) continue;
+    Refresh(b);
+    broadphase_.Set(static_cast<uint32_t>(slot), b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
+    if (!detecting) continue;
+    // A body that moved more than its own half-thickness since the last detection could have
+    // passed something thin: it is swept over the way it came.
+    if (b.hasPrev) {
+      const float distance = (b.center - b.prevCenter).Length();
+      if (distance > b.sweepBelow && distance <= kMaxSweep) sweepers_.push_back({&b, b.prevCenter});
     }
-    UpdateAabb(b);
+    b.prevCenter = b.center;
+    b.hasPrev = true;
   }
+  broadphase_.Update();
   stale_ = false;
 }
 
@@ -448,53 +515,86 @@ void BulletPhysicsSystem::AddTouch(Body* a, Body* b, uint32_t begin, uint32_t co
   touches_.push_back({(uint64_t{a->serial} << 32) | b->serial, a, b, begin, count, swept});
 }
 
-void BulletPhysicsSystem::CollectManifolds() {
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    const int points = m->getNumContacts();
-    if (points == 0) continue;
-    Body& a = BodyOf(m->getBody0());
-    Body& b = BodyOf(m->getBody1());
-    if (!Meet(a, b)) continue;
-    const auto begin = static_cast<uint32_t>(contacts_.size());
-    for (int k = 0; k < points; ++k) {
-      const btManifoldPoint& p = m->getContactPoint(k);
-      if (p.getDistance() > kTouchSlop) continue;
-      // Bullet's normal on B points toward A: from the other side toward body 0.
-      contacts_.push_back({V((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5)),
-                           V(p.m_normalWorldOnB)});
-    }
-    const auto count = static_cast<uint32_t>(contacts_.size()) - begin;
-    if (count > 0) AddTouch(&a, &b, begin, count, false);
+PlacedShape BulletPhysicsSystem::ShapeOf(const Body& b) {
+  PlacedShape p;
+  p.center = b.center;
+  p.rotation = b.rotation;
+  switch (b.dims.kind) {
+    case ColliderShape::Kind::Sphere:
+      p.kind = PlacedShape::Kind::Sphere;
+      p.size = {b.dims.x, b.dims.x, b.dims.x};
+      break;
+    case ColliderShape::Kind::Box:
+      p.kind = PlacedShape::Kind::Box;
+      p.size = {b.dims.x, b.dims.y, b.dims.z};
+      break;
+    case ColliderShape::Kind::Capsule:
+      p.kind = PlacedShape::Kind::Capsule;
+      p.size = {b.dims.x, b.dims.x, b.dims.x};
+      p.halfLength = b.dims.y;
+      p.axis = b.dims.axis;
+      break;
   }
+  return p;
+}
+
+void BulletPhysicsSystem::TestPair(Body& a, Body& b) {
+  if (!Meet(a, b)) return;
+  const auto begin = static_cast<uint32_t>(contacts_.size());
+  if (a.dims.kind == ColliderShape::Kind::Sphere && b.dims.kind == ColliderShape::Kind::Sphere) {
+    // The crowd's own case: two spheres touch when their centres are no farther apart than the
+    // radii, and their one contact lies midway between the surfaces.
+    const Vec3 d = a.center - b.center;
+    const float distance = d.Length();
+    if (distance - (a.dims.x + b.dims.x) > kTouchSlop) return;
+    const Vec3 n = distance > 1e-7f ? d / distance : Vec3{1, 0, 0};
+    contacts_.push_back({((a.center - n * a.dims.x) + (b.center + n * b.dims.x)) * 0.5f, n});
+    AddTouch(&a, &b, begin, 1, false);
+    return;
+  }
+  // Whether they touch is decided here every step; the contact points of a solid pair only
+  // when the pair is new (ContactsOf).
+  if (ShapesTouch(ShapeOf(a), ShapeOf(b), kTouchSlop)) AddTouch(&a, &b, begin, 0, false);
+}
+
+uint32_t BulletPhysicsSystem::ContactsOf(Touch& t) {
+  t.begin = static_cast<uint32_t>(contacts_.size());
+  PairContacts found;
+  found.self = &t.a->object;
+  found.out = &contacts_;
+  found.begin = contacts_.size();
+  found.m_closestDistanceThreshold = kEdgeRounding;
+  collisionWorld_->contactPairTest(&Placed(*t.a), &Placed(*t.b), found);
+  t.count = static_cast<uint32_t>(contacts_.size()) - t.begin;
+  return t.count;
 }
 
 void BulletPhysicsSystem::CollectSweeps() {
-  // A body that moved more than its own half-thickness since the last detection could have
-  // passed something thin: sweep its shape over the way it came.
-  for (auto& body : bodies_) {
-    Body& s = *body;
-    if (!s.active || !s.hasPrev) continue;
-    const Vec3 moved = s.center - s.prevCenter;
-    const float distance = moved.Length();
-    if (distance <= s.sweepBelow || distance > kMaxSweep) continue;
-    sweepHits_.clear();
-    SweepCollector collector;
-    collector.self = &s.object;
-    collector.mask = static_cast<uint32_t>(MaskOf(s.layer));
-    collector.context = this;
-    collector.record = [](void* context, const btCollisionObject* hit, const btVector3& point,
-                          const btVector3& normal) {
-      auto* self = static_cast<BulletPhysicsSystem*>(context);
-      self->sweepHits_.push_back({&BodyOf(hit), V(point), V(normal)});
-    };
-    const btTransform to = s.object.getWorldTransform();
+  for (const Sweeper& sweeper : sweepers_) {
+    Body& s = *sweeper.body;
+    if (!s.active) continue;
+    const Vec3 moved = s.center - sweeper.from;
+    const btTransform to = Placed(s).getWorldTransform();
     btTransform from = to;
-    from.setOrigin(Bt(s.prevCenter));
-    collisionWorld_->convexSweepTest(s.shape.get(), from, to, collector, 0);
+    from.setOrigin(Bt(s.center - moved));
+    Vec3 lo, hi, fromLo, fromHi;
+    ShapeBox(*s.shape, to, lo, hi);
+    ShapeBox(*s.shape, from, fromLo, fromHi);
+    sweepHits_.clear();
+    const uint32_t mask = MaskOf(s.layer);
+    broadphase_.Query(Min(lo, fromLo), Max(hi, fromHi), [&](uint32_t slot) {
+      Body& other = *bodies_[slot];
+      if (&other == &s || (GroupOf(other.layer) & mask) == 0 || !Meet(s, other)) return;
+      std::vector<btVector3>& points = sweepPoints_;
+      points.clear();
+      SweepCollector collector;
+      collector.points = &points;
+      btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &Placed(other), other.shape.get(),
+                                          other.object.getWorldTransform(), collector, 0);
+      for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        sweepHits_.push_back({&other, V(points[i]), V(points[i + 1])});
+    });
     for (const SweepHit& h : sweepHits_) {
-      if (!Meet(s, *h.body)) continue;
       Vec3 n = h.normal.Normalized();
       if (Vec3::Dot(n, moved) > 0) n = -n;
       const auto begin = static_cast<uint32_t>(contacts_.size());
@@ -507,59 +607,65 @@ void BulletPhysicsSystem::CollectSweeps() {
 void BulletPhysicsSystem::DetectAndDispatch() {
   if (dispatching_) return;  // a call of this step ran another step
   ++detections_;
-  Sync();
+  Sync(true);
   synced_ = {detections_, -1};
-  collisionWorld_->computeOverlappingPairs();
-  dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), collisionWorld_->getDispatchInfo(),
-                                         dispatcher_.get());
 
   touches_.clear();
   contacts_.clear();
-  CollectManifolds();
+  broadphase_.ForEachPair([this](uint32_t a, uint32_t b) { TestPair(*bodies_[a], *bodies_[b]); });
   CollectSweeps();
-  for (auto& body : bodies_) {
-    if (!body->active) continue;
-    body->prevCenter = body->center;
-    body->hasPrev = true;
-  }
 
   // New pairs: touching now, not touching at the previous detection. Both lists are sorted.
-  std::sort(touches_.begin(), touches_.end(), [](const Touch& x, const Touch& y) {
-    return x.key != y.key ? x.key < y.key : (!x.swept && y.swept);
-  });
+  std::sort(touches_.begin(), touches_.end(),
+            [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : (!x.swept && y.swept); });
   currentKeys_.clear();
   fresh_.clear();
   std::size_t p = 0;
   for (std::size_t i = 0; i < touches_.size(); ++i) {
-    const Touch& t = touches_[i];
+    Touch& t = touches_[i];
     if (i > 0 && touches_[i - 1].key == t.key) continue;
-    currentKeys_.push_back(t.key);
     while (p < previousKeys_.size() && previousKeys_[p] < t.key) ++p;
-    if (p < previousKeys_.size() && previousKeys_[p] == t.key) continue;
+    const bool known = p < previousKeys_.size() && previousKeys_[p] == t.key;
+    const bool trigger = t.a->collider->isTrigger || t.b->collider->isTrigger;
+    // A new solid pair starts with Bullet's contact points; without any it does not touch yet.
+    if (!known && !trigger && t.count == 0 && ContactsOf(t) == 0) continue;
+    currentKeys_.push_back(t.key);
+    if (known) continue;
     fresh_.push_back({t.a->owner, t.b->owner, t.a->owner->id(), t.b->owner->id(), t.a->collider, t.b->collider,
-                      t.a->collider->isTrigger || t.b->collider->isTrigger, t.begin, t.count});
+                      t.a->serial, t.b->serial, trigger, t.begin, t.count});
   }
   previousKeys_.swap(currentKeys_);
 
-  // Every entry of the step is known before the first call, so a call that deactivates or
-  // destroys an object cannot take the other side's call away.
+  // The contact rule (see PhysicsSystem.h): each pair is checked just before its first call.
   dispatching_ = true;
-  for (std::size_t i = 0; i < fresh_.size(); ++i) {
-    Deliver(fresh_[i], true);
-    Deliver(fresh_[i], false);
+  for (const Entry& e : fresh_) {
+    if (!world_.IsAlive(e.idA) || !world_.IsAlive(e.idB)) continue;  // a scene loaded by an earlier call
+    if (!InPlay(*e.colliderA, e.serialA, *e.a) || !InPlay(*e.colliderB, e.serialB, *e.b)) continue;
+    Deliver(e, true);
+    Deliver(e, false);
   }
   dispatching_ = false;
 }
 
+bool BulletPhysicsSystem::InPlay(const Collider& c, uint32_t serial, const SceneObject& owner) const {
+  if (owner.destroyed() || c.physicsSlot_ < 0) return false;
+  const Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
+  return b.active && b.serial == serial;
+}
+
 void BulletPhysicsSystem::Deliver(const Entry& e, bool sideA) {
+  // Removed under us: a scene loaded by the first call of the pair.
+  if (!world_.IsAlive(e.idA) || !world_.IsAlive(e.idB)) return;
   SceneObject* self = sideA ? e.a : e.b;
   SceneObject* other = sideA ? e.b : e.a;
-  // Removed under us (a scene loaded by an earlier call), or destroyed: no further calls.
-  if (!world_.IsAlive(e.idA) || !world_.IsAlive(e.idB) || self->destroyed()) return;
   Collider& otherCollider = *(sideA ? e.colliderB : e.colliderA);
+  // Once this side is destroyed by one of its own components, the rest of them hear no more.
+  const bool wasDestroyed = self->destroyed();
+  const auto told = [&](std::size_t i) {
+    return i < self->components().size() && (wasDestroyed || !self->destroyed());
+  };
   if (e.trigger) {
-    for (std::size_t i = 0; i < self->components().size() && !self->destroyed(); ++i)
-      self->components()[i]->OnTriggerEntry(otherCollider);
+    for (std::size_t i = 0; told(i); ++i) self->components()[i]->OnTriggerEntry(otherCollider);
     return;
   }
   collision_.other = other;
@@ -570,39 +676,46 @@ void BulletPhysicsSystem::Deliver(const Entry& e, bool sideA) {
     if (!sideA) c.normal = -c.normal;
     collision_.contacts.push_back(c);
   }
-  for (std::size_t i = 0; i < self->components().size() && !self->destroyed(); ++i)
-    self->components()[i]->OnCollisionStart(collision_);
+  for (std::size_t i = 0; told(i); ++i) self->components()[i]->OnCollisionStart(collision_);
 }
 
 // Queries.
 
-bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
-                                  RaycastHit* hit) {
+bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit* hit) {
   const float length = direction.Length();
   if (layerMask == 0 || !(maxDistance > 0) || !(length > 1e-12f)) return false;
   const Vec3 dir = direction / length;
   SyncForQueries();
-  // Clip the ray to the world's bounds so an endless ray keeps a precise hit distance.
-  btVector3 lo, hi;
-  broadphase_->getBroadphaseAabb(lo, hi);
+  // Clip the ray to the colliders' bounds so an endless ray keeps a precise hit distance.
+  Vec3 lo, hi;
+  if (!broadphase_.Bounds(lo, hi)) return false;
   const float exit = RayExit(origin, dir, lo, hi);
   if (exit < 0) return false;
   const float reach = std::min(maxDistance, exit + 1.0f);
   const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
-  RayClosest ray(from, to, layerMask);
+  const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+  btCollisionWorld::ClosestRayResultCallback ray(from, to);
   ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // tighter than the default caster
-  ray.usable = [](const btCollisionObject* o) {
-    const Body& b = BodyOf(o);
-    return b.active && !b.owner->destroyed();
-  };
-  collisionWorld_->rayTest(from, to, ray);
+  // Piece by piece from the origin, so the search ends at the piece of the first hit.
+  const float piece = std::max(kRayPieceColumns * broadphase_.ColumnWidth(), 1.0f);
+  for (float start = 0; start < reach; start += piece) {
+    const float end = std::min(reach, start + piece);
+    const Vec3 a = origin + dir * start, b = origin + dir * end;
+    broadphase_.Query(Min(a, b), Max(a, b), [&](uint32_t slot) {
+      Body& body = *bodies_[slot];
+      if ((GroupOf(body.layer) & layerMask) == 0 || !body.active || body.owner->destroyed()) return;
+      btCollisionWorld::rayTestSingle(fromT, toT, &Placed(body), body.shape.get(), body.object.getWorldTransform(),
+                                      ray);
+    });
+    if (ray.hasHit() && ray.m_closestHitFraction * reach <= end) break;
+  }
   if (!ray.hasHit()) return false;
   if (hit) {
     hit->point = V(ray.m_hitPointWorld);
     const btVector3 n = ray.m_hitNormalWorld;
     hit->normal = n.fuzzyZero() ? -dir : V(n.normalized());
     hit->distance = ray.m_closestHitFraction * reach;
-    hit->collider = BodyOf(ray.m_collisionObject).collider;
+    hit->collider = static_cast<Body*>(ray.m_collisionObject->getUserPointer())->collider;
   }
   return true;
 }
@@ -615,10 +728,12 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
     return false;
   }
   SyncForQueries();
-  Body& self = *bodies_[static_cast<std::size_t>(controller.physicsSlot_)];
+  const auto slot = static_cast<uint32_t>(controller.physicsSlot_);
+  Body& self = *bodies_[slot];
   Refresh(self);  // where the object stands now, whatever the last sync saw
   const btQuaternion rotation = self.object.getWorldTransform().getRotation();
   const float gap = std::max(controller.skinWidth, 0.001f);
+  const uint32_t mask = MaskOf(self.layer);
   const Vec3 start = self.center;
   Vec3 at = start;
   Vec3 remaining = displacement;
@@ -627,17 +742,19 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
     const float length = remaining.Length();
     if (length < 1e-6f) break;
     const Vec3 dir = remaining / length;
+    const btTransform fromT(rotation, Bt(at)), toT(rotation, Bt(at + remaining));
+    Vec3 lo, hi, toLo, toHi;
+    ShapeBox(*self.shape, fromT, lo, hi);
+    ShapeBox(*self.shape, toT, toLo, toHi);
     MoveSweep sweep;
-    sweep.self = &self.object;
-    sweep.owner = self.owner;
-    sweep.mask = static_cast<uint32_t>(MaskOf(self.layer));
     sweep.direction = Bt(dir);
-    sweep.solid = [](const btCollisionObject* other, const SceneObject* owner) {
-      const Body& b = BodyOf(other);
-      return b.active && !b.collider->isTrigger && b.owner != owner && !b.owner->destroyed();
-    };
-    collisionWorld_->convexSweepTest(self.shape.get(), btTransform(rotation, Bt(at)),
-                                     btTransform(rotation, Bt(at + remaining)), sweep, 0);
+    broadphase_.Query(Min(lo, toLo), Max(hi, toHi), [&](uint32_t other) {
+      Body& b = *bodies_[other];
+      if (&b == &self || (GroupOf(b.layer) & mask) == 0) return;
+      if (!b.active || b.collider->isTrigger || b.owner == self.owner || b.owner->destroyed()) return;
+      btCollisionWorld::objectQuerySingle(self.shape.get(), fromT, toT, &Placed(b), b.shape.get(),
+                                          b.object.getWorldTransform(), sweep, 0);
+    });
     if (!sweep.hasHit()) {
       at = at + remaining;
       break;
@@ -654,7 +771,7 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
   }
   o.SetPosition(o.position() + (at - start));
   Refresh(self);
-  UpdateAabb(self);
+  broadphase_.Moved(slot, self.lo, self.hi);
   return touched;
 }
 

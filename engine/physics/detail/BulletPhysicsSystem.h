@@ -1,6 +1,7 @@
 #pragma once
-// Engine-internal: the physics system on Bullet's collision world. Only engine sources include
-// this; the Bullet types stay in BulletPhysicsSystem.cpp.
+// Engine-internal: the physics system, its pairs found by the crowd broadphase and decided by
+// Bullet's shape tests and casts. Only engine sources include this; the Bullet types stay in
+// BulletPhysicsSystem.cpp.
 #include <memory>
 
 namespace vorn {

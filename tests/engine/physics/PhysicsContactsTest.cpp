@@ -139,20 +139,28 @@ TEST_F(PhysicsContacts, BothSidesAreToldEvenWhenTheFirstCallDeactivatesThem) {
   }
 }
 
-TEST_F(PhysicsContacts, DestroyedObjectGetsNoFurtherCalls) {
-  // The bomb touches two others; its first recorder destroys it at the first call.
-  vorn::SceneObject& bomb = Sphere(world, "Bomb", {0, 0, 0}, 0.5f, true);
-  bomb.AddComponent<ContactRecorder>()->reaction = ContactRecorder::kDestroySelf;
-  bomb.AddComponent<ContactRecorder>();
-  Recorder(Sphere(world, "Left", {-0.6f, 0, 0}, 0.5f, false));
-  Recorder(Sphere(world, "Right", {0.6f, 0, 0}, 0.5f, false));
-  Step();
+TEST_F(PhysicsContacts, PairsOfAnObjectThatLeftPlayEarlierInTheStepAreSkipped) {
+  // The hub touches Left and then Right (pairs go in the order the colliders entered); its first
+  // call takes it out of play. The Left pair, already begun, still tells Left; the Right pair is
+  // skipped on both sides, even when the hub came straight back.
   const auto count = [](const std::string& prefix) {
     return std::count_if(Calls().begin(), Calls().end(), [&](const std::string& c) { return c.starts_with(prefix); });
   };
-  EXPECT_EQ(count("Bomb>"), 1) << "told once, then destroyed";
-  EXPECT_EQ(count("Left>Bomb"), 1);
-  EXPECT_EQ(count("Right>Bomb"), 1);
+  for (const int reaction : {ContactRecorder::kDestroySelf, ContactRecorder::kDeactivateSelf, ContactRecorder::kLeaveAndComeBack}) {
+    Calls().clear();
+    vorn::World w{physics_test::Project()};
+    vorn::SceneObject& hub = Sphere(w, "Hub", {0, 0, 0}, 0.5f, true);
+    hub.AddComponent<ContactRecorder>()->reaction = reaction;
+    hub.AddComponent<ContactRecorder>();
+    Recorder(Sphere(w, "Left", {-0.6f, 0, 0}, 0.5f, false));
+    Recorder(Sphere(w, "Right", {0.6f, 0, 0}, 0.5f, false));
+    w.Step(0.02f);
+    EXPECT_EQ(count("Hub>Left"), reaction == ContactRecorder::kDestroySelf ? 1 : 2)
+        << "reaction " << reaction << ": a destroyed object's later components hear nothing";
+    EXPECT_EQ(count("Left>Hub"), 1) << "reaction " << reaction;
+    EXPECT_EQ(count("Hub>Right"), 0) << "reaction " << reaction;
+    EXPECT_EQ(count("Right>Hub"), 0) << "reaction " << reaction;
+  }
 }
 
 TEST_F(PhysicsContacts, DeactivatedObjectLeavesAndReactivatedComesBack) {
@@ -173,6 +181,26 @@ TEST_F(PhysicsContacts, DeactivatedObjectLeavesAndReactivatedComesBack) {
     w.Step(0.02f);
     EXPECT_EQ(seen.triggers, 2) << (stepWhileAway ? "after a step away" : "without a step away");
   }
+}
+
+TEST_F(PhysicsContacts, CollidersMadeAfterOthersWentMeetAsTheOnesBefore) {
+  // Destroyed colliders leave room that new ones take: contacts and rays stay right.
+  ContactRecorder& zone = Recorder(Sphere(world, "Zone", {0, 0, 0}, 1.0f, true));
+  std::vector<vorn::SceneObject*> gone;
+  for (int i = 0; i < 3; ++i) gone.push_back(&Sphere(world, "Gone", {10.0f + i, 0, 0}, 0.3f, false));
+  Step();
+  for (vorn::SceneObject* o : gone) world.Destroy(*o);
+  Step();
+  vorn::SceneObject& near = Sphere(world, "Near", {0.5f, 0, 0}, 0.3f, false);
+  Sphere(world, "Far", {11, 0, 0}, 0.3f, false);
+  Step();
+  EXPECT_EQ(zone.triggers, 1);
+  ASSERT_EQ(zone.triggerOthers.size(), 1u);
+  EXPECT_EQ(zone.triggerOthers[0], near.GetComponent<vorn::Collider>());
+  vorn::RaycastHit hit;
+  ASSERT_TRUE(vorn::Raycast({11, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.object()->name(), "Far");
+  EXPECT_FALSE(vorn::Raycast({10, 5, 0}, {0, -1, 0}, 10, vorn::kDefaultRaycastLayers)) << "nothing left where one went";
 }
 
 // Spawns a trigger over the origin in its first physics step.

@@ -36,6 +36,10 @@ void ContactRecorder::OnTriggerEntry(vorn::Collider& other) {
       other.object().SetActive(false);
       break;
     case kDestroySelf: object().world().Destroy(object()); break;
+    case kLeaveAndComeBack:
+      object().SetActive(false);
+      object().SetActive(true);
+      break;
     default: break;
   }
 }

@@ -26,7 +26,7 @@ class ContactRecorder : public vorn::SceneComponent {
   VORN_COMPONENT(ContactRecorder);
 
  public:
-  enum Reaction { kNothing = 0, kDeactivateSelf = 1, kDeactivateBoth = 2, kDestroySelf = 3 };
+  enum Reaction { kNothing = 0, kDeactivateSelf = 1, kDeactivateBoth = 2, kDestroySelf = 3, kLeaveAndComeBack = 4 };
   int reaction = kNothing;
 
   int triggers = 0;
