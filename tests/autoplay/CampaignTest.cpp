@@ -2,6 +2,7 @@
 // from what the game did (its analytics reports, scene loads, the dump and the save file), not
 // from the bot's own report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -54,7 +55,8 @@ class CampaignTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vorn-campaign-") + info->test_suite_name() + "-" + info->name();
+    std::string name = std::string("vorn-campaign-") + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                       info->name();
     for (char& c : name)
       if (c == '/') c = '_';
     dir = fs::temp_directory_path() / name;

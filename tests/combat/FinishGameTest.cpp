@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,7 +91,7 @@ namespace {
 // The battle demo, played headless with its scripted drags, must end in a decided level.
 TEST(BattleDemoTest, ScriptedRunEndsWithAFallenFortressFrozenTimeAndItsScreen) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "vorn-battle-demo-test";
+  const fs::path dir = fs::temp_directory_path() / ("vorn-battle-demo-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string cmd = std::string(VORN_RUNNER_EXE) + " --headless --data-dir " + (dir / "data").string() +

@@ -1,5 +1,6 @@
 // The runner demo, played headless by the game's runner with its scripted drags.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@ class SwipeControlDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("vorn-runner-demo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("vorn-runner-demo-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -36,7 +37,9 @@ class TempDir {
 public:
     TempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("vorn-level-") + info->test_suite_name() + "-" + info->name();
+        // The process id keeps two runs on one machine (two build folders) out of each other's way.
+        std::string name = std::string("vorn-level-") + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+                           info->name();
         for (char& c : name) {
             if (c == '/') c = '_';
         }
