@@ -1,6 +1,6 @@
-// Building one frame's draw list: 5,000 running clones (10 body parts each), 20 trails of
-// 200 points and 20 particle systems of 100 particles, with an overlay text. Reports the CPU
-// time of a build and the heap allocations of a steady-state frame (which must be 0).
+// Building one frame's draw list: 5,000 or 20,000 running clones, 20 trails of 200 points and
+// 20 particle systems of 100 particles, with an overlay text. Reports the CPU time of a build
+// and the heap allocations of a steady-state frame (which must be 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr int kClones = 5000;
 constexpr int kTrails = 20;
 constexpr int kSystems = 20;
 
 void BM_DrawListBuild(benchmark::State& state) {
+  const int clonesCount = static_cast<int>(state.range(0));
   vorn::World world;
   const auto loaded = world.LoadSceneJson(R"({"objects": [
     {"id": "cam", "position": [0, 8, -12], "rotation": [25, 0, 0], "components": [{"type": "Camera"}, {"type": "VirtualCamera"}]},
@@ -37,7 +37,7 @@ void BM_DrawListBuild(benchmark::State& state) {
     return;
   }
   std::vector<vorn::SceneObject*> clones, trails;
-  for (int i = 0; i < kClones; ++i) {
+  for (int i = 0; i < clonesCount; ++i) {
     auto& c = world.Spawn(*world.FindByFileId("clone"), {static_cast<float>(i % 50) * 0.6f - 15, 0, static_cast<float>(i / 50) * 0.8f},
                           vorn::Quat::Identity());
     c.SetActive(true);
@@ -86,7 +86,7 @@ void BM_DrawListBuild(benchmark::State& state) {
   state.counters["ribbon_vertices"] = static_cast<double>(list.ribbons().size());
   state.counters["particles"] = static_cast<double>(list.particles().size());
 }
-BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
