@@ -78,10 +78,12 @@ void BM_DrawListBuild(benchmark::State& state) {
     list.Build(world, {540, 960});
     allocations += vorn::bench::AllocationCount() - before;
     ++frames;
-    benchmark::DoNotOptimize(list.instances().data());
+    benchmark::DoNotOptimize(list.batches().data());
   }
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["instances"] = static_cast<double>(list.instances().size());
+  state.counters["figures"] = static_cast<double>(list.figureCount());
+  state.counters["instances"] = static_cast<double>(list.instanceCount());
+  state.counters["shadows"] = static_cast<double>(list.shadows().size());
   state.counters["batches"] = static_cast<double>(list.batches().size());
   state.counters["ribbon_vertices"] = static_cast<double>(list.ribbons().size());
   state.counters["particles"] = static_cast<double>(list.particles().size());

@@ -1,5 +1,5 @@
 #version 300 es
-// Surfaces: 0 lit, 1 unlit, 2 shield (rim glow and a ripple from _HitPosition / _HitTime).
+// Surfaces: 0 lit (the sun's direction and ambient share), 1 unlit, 2 shield (rim glow and a ripple from _HitPosition / _HitTime).
 // Stripes: a procedural stripe texture scrolled by _MainTex's offset.
 precision highp float;
 in vec3 v_worldPos;
@@ -14,6 +14,7 @@ uniform vec4 u_hitPosition;
 uniform float u_hitTime;
 uniform vec3 u_eye;
 uniform vec3 u_lightDir;
+uniform float u_ambient;
 uniform vec4 u_fogColor;
 uniform vec2 u_fogRange;
 out vec4 fragColor;
@@ -30,9 +31,9 @@ void main() {
   vec3 color = base.rgb;
   float alpha = base.a;
   if (u_shader != 1) {
+    // Faces turned away from the light get the ambient share, faces turned to it all of it.
     float diffuse = max(dot(n, -u_lightDir), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    color = base.rgb * (0.32 + 0.18 * sky + 0.62 * diffuse);
+    color = base.rgb * (u_ambient + (1.0 - u_ambient) * diffuse);
   }
   if (u_shader == 2) {
     float rim = pow(1.0 - abs(dot(n, viewDir)), 2.0);
@@ -46,6 +47,8 @@ void main() {
     color = base.rgb * (0.6 + 0.8 * rim) + vec3(ring);
     alpha = clamp(base.a * (0.35 + 0.65 * rim) + ring, 0.0, 1.0);
   }
-  float fog = clamp((length(toEye) - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 1.0), 0.0, 1.0);
+  // Linear fog, off while its range is empty.
+  float fog = 0.0;
+  if (u_fogRange.y > u_fogRange.x) fog = clamp((length(toEye) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
   fragColor = vec4(mix(color, u_fogColor.rgb, fog), alpha);
 }

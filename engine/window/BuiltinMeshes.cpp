@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/window/RunnerFigure.h"
+
 namespace vorn {
 
 namespace {
@@ -138,6 +140,23 @@ MeshData BuiltinMeshes::Build(BuiltinShape shape) {
     case BuiltinShape::Box: break;
   }
   return Box();
+}
+
+MeshData BuiltinMeshes::BuildFigure() {
+  MeshData d;
+  for (int part = 0; part < RunnerFigure::kPartCount; ++part) {
+    MeshData shape;
+    switch (RunnerFigure::kPartShapes[part]) {
+      case BuiltinShape::Sphere: shape = Lathe(0, 8, 12); break;
+      case BuiltinShape::Capsule: shape = Lathe(1, 6, 10); break;
+      default: shape = Box(); break;
+    }
+    const auto base = static_cast<uint32_t>(d.vertexCount());
+    d.vertices.insert(d.vertices.end(), shape.vertices.begin(), shape.vertices.end());
+    for (uint32_t i : shape.indices) d.indices.push_back(base + i);
+    d.parts.insert(d.parts.end(), shape.vertexCount(), static_cast<float>(part));
+  }
+  return d;
 }
 
 MeshData BuiltinMeshes::FromMesh(const Mesh& mesh) {

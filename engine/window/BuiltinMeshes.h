@@ -15,6 +15,8 @@ constexpr int kBuiltinShapeCount = 5;
 struct MeshData {
   std::vector<float> vertices;
   std::vector<uint32_t> indices;
+  /// The figure mesh only: the body part (0..9) each vertex belongs to.
+  std::vector<float> parts;
   static constexpr int kFloatsPerVertex = 8;
   std::size_t vertexCount() const { return vertices.size() / kFloatsPerVertex; }
 };
@@ -27,6 +29,9 @@ class BuiltinMeshes {
   /// Box: 1 m cube. Sphere: 1 m across. Capsule: 1 m across, 2 m tall. Plane: 10 x 10 m in
   /// x-z facing up. Cylinder: 1 m across, 1 m tall.
   static MeshData Build(BuiltinShape shape);
+  /// The runner figure's parts in RunnerFigure's order, each a unit shape (coarser than the
+  /// built-in ones: a crowd draws thousands), tagged with its part number.
+  static MeshData BuildFigure();
   /// A procedural mesh's arrays, interleaved; missing normals are computed from the
   /// triangles, missing uvs are zero, and triangles naming missing vertices are dropped.
   static MeshData FromMesh(const Mesh& mesh);

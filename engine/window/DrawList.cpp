@@ -45,10 +45,6 @@ float SmoothNoise(double t, uint32_t seed) {
   return Hash(i, seed) + (Hash(i + 1, seed) - Hash(i, seed)) * e;
 }
 
-Rgba Lighten(Rgba c, float amount) {
-  return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
-}
-
 int Depth(const SceneObject& o) {
   int d = 0;
   for (const SceneObject* p = o.parent(); p; p = p->parent()) ++d;
@@ -57,10 +53,7 @@ int Depth(const SceneObject& o) {
 
 }  // namespace
 
-DrawList::DrawList() {
-  figuresState_.reserve(8192);
-  kinds_.reserve(256);
-}
+DrawList::DrawList() { kinds_.reserve(256); }
 
 DrawList::~DrawList() = default;
 
@@ -95,6 +88,18 @@ void DrawList::BuildCamera(World& world) {
     farClip = std::max(nearClip * 2, cam->farClip);
     camera_.background = cam->backgroundColor;
   }
+  camera_.sky = cam && cam->skyTopColor.a > 0;
+  camera_.skyTop = cam ? cam->skyTopColor : Rgba{};
+  camera_.skyHorizon = cam ? cam->skyHorizonColor : camera_.background;
+  camera_.fog = cam && cam->fogEnd > cam->fogStart;
+  camera_.fogColor = cam ? cam->fogColor : camera_.background;
+  camera_.fogStart = cam ? cam->fogStart : 0;
+  camera_.fogEnd = cam ? cam->fogEnd : 0;
+  const Vec3 light = cam ? cam->lightDirection.Normalized() : Vec3{-0.4f, -1, 0.3f}.Normalized();
+  camera_.lightDirection = light.SqrLength() > 0 ? light : Vec3::Down();
+  camera_.ambient = cam ? std::clamp(cam->ambient, 0.0f, 1.0f) : 0.55f;
+  camera_.fieldOfView = fov;
+  camera_.aspect = screen_.x / std::max(1.0f, screen_.y);
   // The virtual camera's noise channel shakes the view.
   const VirtualCamera* vcam = cam ? cam->object().GetComponent<VirtualCamera>() : nullptr;
   if (!vcam) vcam = world.FindObjectOfType<VirtualCamera>();
@@ -139,7 +144,7 @@ const DrawList::Surface& DrawList::SurfaceOf(const Material* m) {
 }
 
 uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
-  const int slot = key.mesh ? kBuiltinShapeCount : static_cast<int>(key.shape);
+  const int slot = key.figures ? kBuiltinShapeCount + 1 : (key.mesh ? kBuiltinShapeCount : static_cast<int>(key.shape));
   const auto cached = static_cast<std::size_t>(lastBatch_[slot]);
   if (cached < keys_.size() && keys_[cached] == key) return static_cast<uint32_t>(cached);
   for (std::size_t i = 0; i < keys_.size(); ++i)
@@ -151,6 +156,7 @@ uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
   MeshBatch b;
   b.shape = key.shape;
   b.mesh = key.mesh;
+  b.figures = key.figures;
   b.shader = key.shader;
   b.transparent = key.transparent;
   b.material = key.material;
@@ -160,21 +166,32 @@ uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
     b.textureOffset = m->GetTextureOffset("_MainTex");
   }
   b.stripes = surface.stripes;
+  if (key.figures) {
+    b.store = figureStoresUsed_++;
+    if (figureStores_.size() < figureStoresUsed_) figureStores_.emplace_back();
+    figureStores_[b.store].clear();
+  } else {
+    b.store = meshStoresUsed_++;
+    if (meshStores_.size() < meshStoresUsed_) meshStores_.emplace_back();
+    meshStores_[b.store].clear();
+  }
   batches_.push_back(b);
   lastBatch_[slot] = static_cast<int>(keys_.size() - 1);
   return static_cast<uint32_t>(keys_.size() - 1);
 }
 
-void DrawList::AddInstance(const BatchKey& key, const Surface& surface, const Mat4& model, Rgba color) {
-  Pending p;
-  p.batch = BatchFor(key, surface);
-  p.instance.model = model;
-  Store(p.instance.color, color);
-  pending_.push_back(p);
+std::span<const MeshInstance> DrawList::instances(const MeshBatch& batch) const {
+  if (batch.figures || batch.store >= meshStoresUsed_) return {};
+  return meshStores_[batch.store];
+}
+
+std::span<const FigureInstance> DrawList::figures(const MeshBatch& batch) const {
+  if (!batch.figures || batch.store >= figureStoresUsed_) return {};
+  return figureStores_[batch.store];
 }
 
 void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) {
-  BatchKey key{BuiltinShape::Box, nullptr, SurfaceShader::Lit, false, nullptr};
+  BatchKey key{BuiltinShape::Box, nullptr, false, SurfaceShader::Lit, false, nullptr};
   if (const Mesh* mesh = renderer.mesh()) {
     if (!mesh->builtin.empty()) {
       key.shape = BuiltinMeshes::ShapeFromName(mesh->builtin);
@@ -189,18 +206,20 @@ void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) 
   key.shader = surface.shader;
   key.transparent = surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f;
   key.material = surface.ownUniforms ? surface.source : nullptr;
-  AddInstance(key, surface, Mat4::TRS(object.position(), object.rotation(), object.lossyScale()), surface.color);
+  MeshBatch& batch = batches_[BatchFor(key, surface)];
+  MeshInstance& instance = meshStores_[batch.store].emplace_back();
+  instance.model = Mat4::TRS(object.position(), object.rotation(), object.lossyScale());
+  Store(instance.color, surface.color);
+  ++batch.instanceCount;
+  ++instanceTotal_;
 }
 
-void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedMeshRenderer& renderer) {
-  const ObjectId id = object.id();
-  const uint64_t keyId = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedMeshRenderer& renderer, ObjectEntry& state) {
   const int64_t frame = world.time().frameCount;
   const Vec3 position = object.position();
-  auto [it, inserted] = figuresState_.try_emplace(keyId);
-  FigureState& state = it->second;
   bool moving = false;
-  if (inserted) {
+  if (state.lastFrame < frame - 1) {
+    // First seen, or back after a while: it starts from here.
     state.lastPosition = position;
     state.lastFrame = frame;
   } else if (state.lastFrame != frame) {
@@ -218,29 +237,35 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
     moving = state.runBlend > 0.5f;
   }
 
-  const Animator* animator = nullptr;
-  for (const SceneObject* o = &object; o && !animator; o = o->parent()) animator = o->GetComponent<Animator>();
-  FigurePose pose;
-  pose.action = RunnerFigure::ActionOf(animator, moving, world.time().time, pose.progress);
-  pose.phase = state.phase;
-  pose.runBlend = state.runBlend;
-  if (pose.action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
-    // Asked to run on the spot (the "Running" bool): animate by time.
-    pose.phase = static_cast<float>(std::fmod(world.time().time * 9.0, kTwoPi));
-    pose.runBlend = 1;
-  }
-  const float scale = renderer.height / RunnerFigure::kHeight;
-  FigurePart parts[RunnerFigure::kPartCount];
-  RunnerFigure::Build(pose, Mat4::TRS(position, object.rotation(), object.lossyScale() * scale), parts);
-
   const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
-  BatchKey key{BuiltinShape::Box, nullptr, surface.shader, surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
-               surface.ownUniforms ? surface.source : nullptr};
-  for (const FigurePart& part : parts) {
-    key.shape = part.shape;
-    AddInstance(key, surface, part.local, part.lighten > 0 ? Lighten(surface.color, part.lighten) : surface.color);
+  const BatchKey key{BuiltinShape::Box, nullptr, true, surface.shader,
+                     surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
+                     surface.ownUniforms ? surface.source : nullptr};
+  MeshBatch& batch = batches_[BatchFor(key, surface)];
+  FigureInstance& f = figureStores_[batch.store].emplace_back();
+  float progress = 1;
+  const FigureAction action = RunnerFigure::ActionOf(state.animator, moving, world.time().time, progress);
+  f.position = position;
+  f.phase = state.phase;
+  f.runBlend = state.runBlend;
+  if (action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
+    // Asked to run on the spot (the "Running" bool): animate by time.
+    f.phase = static_cast<float>(std::fmod(world.time().time * 9.0, kTwoPi));
+    f.runBlend = 1;
   }
-  ++figures_;
+  f.scale = object.lossyScale() * (renderer.height / RunnerFigure::kHeight);
+  f.rotation = object.rotation();
+  Store(f.color, surface.color);
+  f.action = static_cast<uint32_t>(action);
+  f.progress = progress;
+  ++batch.instanceCount;
+  ++figureTotal_;
+
+  ShadowBlob& blob = shadows_.emplace_back();
+  blob.position[0] = position.x;
+  blob.position[1] = position.y;
+  blob.position[2] = position.z;
+  blob.radius = RunnerFigure::kShadowRadius * std::fabs(f.scale.x + f.scale.z) * 0.5f;
 }
 
 void DrawList::AddTrail(const TrailRenderer& trail) {
@@ -369,65 +394,85 @@ void DrawList::AddOverlay(const OverlayItem& item) {
   }
 }
 
+DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
+  const ObjectId id = object.id();
+  if (entries_.size() <= id.index) entries_.resize(std::max<std::size_t>(id.index + 1, entries_.size() * 2));
+  ObjectEntry& e = entries_[id.index];
+  const auto components = object.components();
+  if (e.generation == id.generation && e.componentCount == components.size() && e.parent == object.parent()) return e;
+  if (e.generation != id.generation) e = ObjectEntry{};
+  e.generation = id.generation;
+  e.componentCount = static_cast<uint32_t>(components.size());
+  e.parent = object.parent();
+  e.drawnCount = 0;
+  e.overflow = false;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const Kind kind = KindOf(components[i]->type(), components[i].get());
+    if (kind == Kind::Other) continue;
+    if (e.drawnCount == ObjectEntry::kMaxDrawn || i > 255) {
+      e.overflow = true;
+      continue;
+    }
+    e.drawnIndex[e.drawnCount] = static_cast<uint8_t>(i);
+    e.drawnKind[e.drawnCount++] = kind;
+  }
+  e.animator = nullptr;
+  for (const SceneObject* o = &object; o && !e.animator; o = o->parent()) e.animator = o->GetComponent<Animator>();
+  return e;
+}
+
+void DrawList::Draw(World& world, const SceneObject& object, SceneComponent* c, Kind kind, ObjectEntry& entry,
+                    uint32_t& order) {
+  if (!c->enabled()) return;
+  switch (kind) {
+    case Kind::Mesh: AddMesh(object, *static_cast<MeshRenderer*>(c)); break;
+    case Kind::Figure: AddFigure(world, object, *static_cast<SkinnedMeshRenderer*>(c), entry); break;
+    case Kind::Trail: AddTrail(*static_cast<TrailRenderer*>(c)); break;
+    case Kind::Particles: AddParticles(*static_cast<ParticleSystem*>(c)); break;
+    case Kind::Rect:
+    case Kind::Button:
+    case Kind::Text:
+      overlayItems_.push_back({static_cast<UIElement*>(c), kind, Depth(object), order++});
+      break;
+    case Kind::Other: break;
+  }
+}
+
 void DrawList::Build(World& world, Vec2 screen) {
   screen_ = {std::max(1.0f, screen.x), std::max(1.0f, screen.y)};
   BuildCamera(world);
   const int64_t frame = world.time().frameCount;
-  const bool newFrame = frame != frame_;
 
   keys_.clear();
   batches_.clear();
-  pending_.clear();
+  meshStoresUsed_ = figureStoresUsed_ = 0;
+  instanceTotal_ = 0;
+  shadows_.clear();
   particles_.clear();
   ribbons_.clear();
   overlay_.clear();
   overlayItems_.clear();
   surface_ = {};
-  figures_ = glyphs_ = rects_ = 0;
+  figureTotal_ = glyphs_ = rects_ = 0;
   for (int& b : lastBatch_) b = 0;
 
   uint32_t order = 0;
   world.ForEachObject([&](SceneObject& object) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
-    for (const auto& component : object.components()) {
-      SceneComponent* c = component.get();
-      const Kind kind = KindOf(c->type(), c);
-      if (kind == Kind::Other || !c->enabled()) continue;
-      switch (kind) {
-        case Kind::Mesh: AddMesh(object, *static_cast<MeshRenderer*>(c)); break;
-        case Kind::Figure: AddFigure(world, object, *static_cast<SkinnedMeshRenderer*>(c)); break;
-        case Kind::Trail: AddTrail(*static_cast<TrailRenderer*>(c)); break;
-        case Kind::Particles: AddParticles(*static_cast<ParticleSystem*>(c)); break;
-        case Kind::Rect:
-        case Kind::Button:
-        case Kind::Text:
-          overlayItems_.push_back({static_cast<UIElement*>(c), kind, Depth(object), order++});
-          break;
-        case Kind::Other: break;
+    ObjectEntry& entry = EntryOf(object);
+    if (entry.drawnCount == 0 && !entry.overflow) return;
+    const auto components = object.components();
+    if (entry.overflow) {
+      for (const auto& component : components) {
+        SceneComponent* c = component.get();
+        const Kind kind = KindOf(c->type(), c);
+        if (kind != Kind::Other) Draw(world, object, c, kind, entry, order);
       }
+      return;
     }
+    for (int i = 0; i < entry.drawnCount; ++i)
+      Draw(world, object, components[entry.drawnIndex[i]].get(), entry.drawnKind[i], entry, order);
   });
-
-  // Lay the instances out batch by batch.
-  uint32_t offset = 0;
-  for (MeshBatch& b : batches_) {
-    b.firstInstance = offset;
-    offset += b.instanceCount;
-    b.instanceCount = 0;
-  }
-  for (const Pending& p : pending_) ++batches_[p.batch].instanceCount;
-  offset = 0;
-  for (MeshBatch& b : batches_) {
-    b.firstInstance = offset;
-    offset += b.instanceCount;
-    b.instanceCount = 0;
-  }
-  if (instances_.size() < pending_.size()) instances_.resize(pending_.size());
-  instanceCount_ = pending_.size();
-  for (const Pending& p : pending_) {
-    MeshBatch& b = batches_[p.batch];
-    instances_[b.firstInstance + b.instanceCount++] = p.instance;
-  }
 
   std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
     if (a.depth != b.depth) return a.depth < b.depth;
@@ -435,12 +480,6 @@ void DrawList::Build(World& world, Vec2 screen) {
     return a.order < b.order;
   });
   for (const OverlayItem& item : overlayItems_) AddOverlay(item);
-
-  // Forget figures not seen for a while.
-  if (newFrame && frame - lastPrune_ > 600) {
-    lastPrune_ = frame;
-    std::erase_if(figuresState_, [frame](const auto& entry) { return frame - entry.second.lastFrame > 120; });
-  }
   frame_ = frame;
 }
 

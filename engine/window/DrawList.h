@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/ScreenSize.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
@@ -20,6 +21,8 @@ class FontAtlas;
 class SceneObject;
 struct ComponentType;
 class UIElement;
+class Animator;
+class SceneComponent;
 
 /// How a batch's surface is shaded.
 enum class SurfaceShader : uint8_t { Lit, Unlit, Shield };
@@ -30,11 +33,43 @@ struct MeshInstance {
   float color[4];
 };
 
-/// Copies of one mesh with one surface, drawn with a single instanced call.
+/// One runner figure, posed by the vertex shader: where it stands and what it is doing.
+struct FigureInstance {
+  /// World position of the feet, metres.
+  Vec3 position;
+  /// Run cycle, radians (one stride pair per 2π).
+  float phase = 0;
+  /// Figure space (1.8 m tall) to world: the figure's height over 1.8 times its object's scale.
+  Vec3 scale{1, 1, 1};
+  /// 0 standing .. 1 full run.
+  float runBlend = 0;
+  /// World rotation of the figure's object.
+  Quat rotation;
+  /// Body colour; the head is drawn a little lighter.
+  float color[4];
+  /// FigureAction as a number: 0 idle, 1 run, 2 fall, 3 rise.
+  uint32_t action = 0;
+  /// 0..1 through a fall or a rise.
+  float progress = 1;
+};
+
+static_assert(sizeof(FigureInstance) == 18 * sizeof(float), "the figure shader reads a FigureInstance as packed floats");
+
+/// A soft round shadow on the ground under a figure.
+struct ShadowBlob {
+  /// World position of the blob's centre (the figure's feet), metres.
+  float position[3];
+  /// Metres.
+  float radius;
+};
+
+/// Copies of one mesh with one surface, drawn with a single instanced call. A figure batch
+/// draws runner figures (`DrawList::figures`) instead of mesh copies (`DrawList::instances`).
 struct MeshBatch {
   BuiltinShape shape = BuiltinShape::Box;
   /// A procedural mesh, or nullptr for the built-in `shape`.
   const Mesh* mesh = nullptr;
+  bool figures = false;
   SurfaceShader shader = SurfaceShader::Lit;
   /// Blended, drawn after the opaque batches without writing depth.
   bool transparent = false;
@@ -46,8 +81,9 @@ struct MeshBatch {
   /// A stripe texture scrolled by "_MainTex"'s offset.
   bool stripes = false;
   Vec2 textureOffset;
-  uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
+  /// Where the batch's instances are kept (DrawList internal).
+  uint32_t store = 0;
 };
 
 /// A camera-facing particle quad.
@@ -79,12 +115,29 @@ struct CameraView {
   Vec3 eye;
   Vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
   Rgba background{0.55f, 0.75f, 0.95f, 1};
+  /// Sky gradient, top of the view and horizon; `sky` is false for a flat `background`.
+  bool sky = false;
+  Rgba skyTop;
+  Rgba skyHorizon;
+  /// Linear fog from `fogStart` to `fogEnd` metres from the eye; `fog` is false without it.
+  bool fog = false;
+  Rgba fogColor;
+  float fogStart = 0;
+  float fogEnd = 0;
+  /// World direction the light travels in (unit length) and the share reaching faces turned
+  /// away from it.
+  Vec3 lightDirection{0, -1, 0};
+  float ambient = 0.55f;
+  /// Vertical field of view, degrees, and width over height.
+  float fieldOfView = 60;
+  float aspect = 1;
 };
 
-/// Builds, from a World, everything one frame draws: instanced mesh batches (the runner
-/// figures decomposed into body parts), trail ribbons, particle quads and the screen overlay
-/// of rectangles, buttons and texts. It only reads the world. Its buffers are reused, so a
-/// steady-state frame allocates nothing.
+/// Builds, from a World, everything one frame draws: instanced mesh batches, runner figures as
+/// one pose record each (posed on the GPU) with a shadow blob under each, trail ribbons,
+/// particle quads and the screen overlay of rectangles, buttons and texts, and the camera with
+/// its sky, fog and light. It only reads the world. Its buffers are reused, so a steady-state
+/// frame allocates nothing.
 ///
 /// Texts are placed by their alignment relative to the element's centre: 0 starts there,
 /// 1 is centred on it, 2 ends there. Overlay order: shallower objects first, then rectangles,
@@ -103,13 +156,19 @@ class DrawList {
   const CameraView& camera() const { return camera_; }
   Vec2 screen() const { return screen_; }
   std::span<const MeshBatch> batches() const { return batches_; }
-  std::span<const MeshInstance> instances() const { return {instances_.data(), instanceCount_}; }
+  /// The mesh copies of a batch (empty for a figure batch).
+  std::span<const MeshInstance> instances(const MeshBatch& batch) const;
+  /// The figures of a figure batch (empty for a mesh batch).
+  std::span<const FigureInstance> figures(const MeshBatch& batch) const;
+  /// Mesh copies of all batches.
+  std::size_t instanceCount() const { return instanceTotal_; }
+  std::span<const ShadowBlob> shadows() const { return shadows_; }
   std::span<const ParticleInstance> particles() const { return particles_; }
   std::span<const RibbonVertex> ribbons() const { return ribbons_; }
   std::span<const UIVertex> overlay() const { return overlay_; }
 
   /// Figures drawn this frame, glyph quads laid out, rectangles drawn.
-  int figureCount() const { return figures_; }
+  int figureCount() const { return figureTotal_; }
   int glyphCount() const { return glyphs_; }
   int rectCount() const { return rects_; }
 
@@ -121,14 +180,11 @@ class DrawList {
   struct BatchKey {
     BuiltinShape shape;
     const Mesh* mesh;
+    bool figures;
     SurfaceShader shader;
     bool transparent;
     const Material* material;
     bool operator==(const BatchKey&) const = default;
-  };
-  struct Pending {
-    uint32_t batch;
-    MeshInstance instance;
   };
   struct Surface {
     const Material* source = nullptr;
@@ -137,11 +193,24 @@ class DrawList {
     bool stripes = false;
     bool ownUniforms = false;
   };
-  struct FigureState {
+  // What the draw list remembers of an object slot between frames: which of its components
+  // draw, and a figure's run cycle. Valid while the slot holds the same object (generation),
+  // with the same number of components and the same parent.
+  struct ObjectEntry {
+    static constexpr int kMaxDrawn = 4;
+    uint32_t generation = 0;
+    uint32_t componentCount = 0;
+    const SceneObject* parent = nullptr;
+    // The drawing components by index; `overflow` when there are more than kMaxDrawn.
+    uint8_t drawnCount = 0;
+    bool overflow = false;
+    uint8_t drawnIndex[kMaxDrawn] = {};
+    Kind drawnKind[kMaxDrawn] = {};
+    const Animator* animator = nullptr;
     Vec3 lastPosition;
     float phase = 0;
     float runBlend = 0;
-    int64_t lastFrame = -1;
+    int64_t lastFrame = -2;
   };
   struct OverlayItem {
     const UIElement* element;
@@ -151,12 +220,14 @@ class DrawList {
   };
 
   Kind KindOf(const ComponentType& type, const void* component);
+  ObjectEntry& EntryOf(const SceneObject& object);
+  void Draw(World& world, const SceneObject& object, SceneComponent* component, Kind kind, ObjectEntry& entry,
+            uint32_t& order);
   void BuildCamera(World& world);
   const Surface& SurfaceOf(const Material* material);
   uint32_t BatchFor(const BatchKey& key, const Surface& surface);
-  void AddInstance(const BatchKey& key, const Surface& surface, const Mat4& model, Rgba color);
   void AddMesh(const SceneObject& object, const class MeshRenderer& renderer);
-  void AddFigure(World& world, const SceneObject& object, const class SkinnedMeshRenderer& renderer);
+  void AddFigure(World& world, const SceneObject& object, const class SkinnedMeshRenderer& renderer, ObjectEntry& entry);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
   void AddOverlay(const OverlayItem& item);
@@ -168,25 +239,30 @@ class DrawList {
   Vec2 screen_ = kDefaultScreenSize;
   double noisePhase_ = 0;
   int64_t frame_ = -1;
-  int64_t lastPrune_ = 0;
 
   std::unordered_map<const ComponentType*, Kind> kinds_;
-  std::unordered_map<uint64_t, FigureState> figuresState_;
+  std::vector<ObjectEntry> entries_;  // by object slot
   std::vector<BatchKey> keys_;
   std::vector<MeshBatch> batches_;
-  std::vector<Pending> pending_;
-  std::vector<MeshInstance> instances_;  // grows only; the first instanceCount_ are this frame's
-  std::size_t instanceCount_ = 0;
+  // Instances are written straight into the store of their batch; stores keep their capacity
+  // from frame to frame.
+  std::vector<std::vector<MeshInstance>> meshStores_;
+  std::vector<std::vector<FigureInstance>> figureStores_;
+  uint32_t meshStoresUsed_ = 0;
+  uint32_t figureStoresUsed_ = 0;
+  std::size_t instanceTotal_ = 0;
+  std::vector<ShadowBlob> shadows_;
   std::vector<ParticleInstance> particles_;
   std::vector<RibbonVertex> ribbons_;
   std::vector<UIVertex> overlay_;
   std::vector<OverlayItem> overlayItems_;
   std::vector<Vec3> trailPoints_;
   Surface surface_;
-  int figures_ = 0;
+  int figureTotal_ = 0;
   int glyphs_ = 0;
   int rects_ = 0;
-  int lastBatch_[kBuiltinShapeCount + 1] = {};
+  // The last batch used per built-in shape, procedural meshes and figures.
+  int lastBatch_[kBuiltinShapeCount + 2] = {};
 };
 
 }  // namespace vorn

@@ -5,10 +5,12 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 #include "engine/window/BuiltinMeshes.h"
@@ -59,11 +61,14 @@ GLuint Compile(GLenum kind, std::string source, bool desktop, const std::string&
   return s;
 }
 
-bool Link(const std::string& dir, const std::string& name, bool desktop, Program& out, std::string& error) {
+// Links `vertex`.vert with `fragment`.frag (the same name for most programs).
+bool Link(const std::string& dir, const std::string& vertex, const std::string& fragment, bool desktop, Program& out,
+          std::string& error) {
+  const std::string& name = vertex;
   std::string vs, fs;
-  const std::string vp = dir + "/" + name + ".vert", fp = dir + "/" + name + ".frag";
+  const std::string vp = dir + "/" + vertex + ".vert", fp = dir + "/" + fragment + ".frag";
   if (!ReadFile(vp, vs) || !ReadFile(fp, fs)) {
-    error = dir + "/" + name + ".vert/.frag: cannot read the shader";
+    error = (ReadFile(vp, vs) ? fp : vp) + ": cannot read the shader";
     return false;
   }
   const GLuint v = Compile(GL_VERTEX_SHADER, vs, desktop, vp, error);
@@ -119,6 +124,38 @@ void Upload(GpuMesh& g, const MeshData& d) {
   g.vertexCount = d.vertexCount();
 }
 
+// The figure mesh: position and normal per vertex, the part number beside them; per-instance
+// attributes 3..8 (a FigureInstance).
+void UploadFigure(GpuMesh& g, GLuint& partBuffer, const MeshData& d) {
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glGenBuffers(1, &partBuffer);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)), d.vertices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ARRAY_BUFFER, partBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.parts.size() * sizeof(float)), d.parts.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+               GL_STATIC_DRAW);
+  for (GLuint a = 3; a <= 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(d.indices.size());
+  g.vertexCount = d.vertexCount();
+}
+
 void Release(GpuMesh& g) {
   if (!g.vao) return;
   glDeleteVertexArrays(1, &g.vao);
@@ -127,36 +164,89 @@ void Release(GpuMesh& g) {
   g = {};
 }
 
-// Grows a stream buffer to hold `bytes` and fills it.
-void Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, std::size_t bytes) {
+// Makes room for `bytes` in a stream buffer, dropping last frame's contents, and binds it.
+void Orphan(GLuint buffer, GLsizeiptr& capacity, std::size_t bytes) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const auto size = static_cast<GLsizeiptr>(bytes);
-  if (size > capacity) {
-    capacity = std::max<GLsizeiptr>(size, capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);  // orphan last frame's copy
-  }
-  if (size > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
+  if (size > capacity) capacity = std::max<GLsizeiptr>(size, capacity * 2);
+  glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+}
+
+// Grows a stream buffer to hold `bytes` and fills it.
+void Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, std::size_t bytes) {
+  Orphan(buffer, capacity, bytes);
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 }  // namespace
 
 struct GlRenderer::Impl {
   bool desktop = true;
-  Program mesh, particle, ribbon, ui;
+  Program mesh, figure, shadow, sky, particle, ribbon, ui;
   GpuMesh builtins[kBuiltinShapeCount];
+  GpuMesh figureMesh;
+  GLuint figurePartBuffer = 0;
   std::unordered_map<const Mesh*, GpuMesh> procedural;
-  GLuint instanceBuffer = 0, particleBuffer = 0, ribbonBuffer = 0, uiBuffer = 0, quadBuffer = 0;
-  GLsizeiptr instanceCap = 0, particleCap = 0, ribbonCap = 0, uiCap = 0;
-  GLuint particleVao = 0, ribbonVao = 0, uiVao = 0;
+  GLuint instanceBuffer = 0, figureBuffer = 0, shadowBuffer = 0, particleBuffer = 0, ribbonBuffer = 0, uiBuffer = 0,
+         quadBuffer = 0, skyBuffer = 0;
+  GLsizeiptr instanceCap = 0, figureCap = 0, shadowCap = 0, particleCap = 0, ribbonCap = 0, uiCap = 0;
+  GLuint shadowVao = 0, skyVao = 0, particleVao = 0, ribbonVao = 0, uiVao = 0;
+  // Byte offset of each batch's instances in its stream buffer, this frame.
+  std::vector<std::size_t> batchOffsets;
   GLuint atlas = 0;
   int drawCalls = 0;
   int64_t frame = 0;
 
   struct MeshUniforms {
-    GLint viewProjection, shader, stripes, texOffset, hitPosition, hitTime, eye, lightDir, fogColor, fogRange;
-  } mu{};
+    GLint viewProjection, shader, stripes, texOffset, hitPosition, hitTime, eye, lightDir, ambient, fogColor, fogRange;
+  };
+  MeshUniforms mu{}, fu{};
+
+  static MeshUniforms UniformsOf(const Program& p) {
+    return {p.Uniform("u_viewProjection"), p.Uniform("u_shader"),  p.Uniform("u_stripes"),  p.Uniform("u_texOffset"),
+            p.Uniform("u_hitPosition"),    p.Uniform("u_hitTime"), p.Uniform("u_eye"),      p.Uniform("u_lightDir"),
+            p.Uniform("u_ambient"),        p.Uniform("u_fogColor"), p.Uniform("u_fogRange")};
+  }
+
+  // The camera's light and fog, for the mesh and figure programs.
+  static void SetScene(const MeshUniforms& u, const CameraView& cam) {
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, cam.viewProjection.m);
+    glUniform3f(u.eye, cam.eye.x, cam.eye.y, cam.eye.z);
+    glUniform3f(u.lightDir, cam.lightDirection.x, cam.lightDirection.y, cam.lightDirection.z);
+    glUniform1f(u.ambient, cam.ambient);
+    glUniform4f(u.fogColor, cam.fogColor.r, cam.fogColor.g, cam.fogColor.b, 1);
+    glUniform2f(u.fogRange, cam.fog ? cam.fogStart : 0.0f, cam.fog ? cam.fogEnd : 0.0f);
+  }
+
+  static void SetSurface(const MeshUniforms& u, const MeshBatch& b) {
+    glUniform1i(u.shader, static_cast<int>(b.shader));
+    glUniform1i(u.stripes, b.stripes ? 1 : 0);
+    glUniform2f(u.texOffset, b.textureOffset.x, b.textureOffset.y);
+    glUniform4f(u.hitPosition, b.hitPosition.x, b.hitPosition.y, b.hitPosition.z, b.hitPosition.w);
+    glUniform1f(u.hitTime, b.hitTime);
+  }
+
+  // Uploads every batch's instances, meshes into one stream buffer and figures into another.
+  void UploadInstances(const DrawList& list) {
+    const auto batches = list.batches();
+    batchOffsets.assign(batches.size(), 0);
+    std::size_t meshBytes = 0, figureBytes = 0;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      std::size_t& total = batches[i].figures ? figureBytes : meshBytes;
+      batchOffsets[i] = total;
+      total += batches[i].figures ? list.figures(batches[i]).size_bytes() : list.instances(batches[i]).size_bytes();
+    }
+    Orphan(instanceBuffer, instanceCap, meshBytes);
+    for (std::size_t i = 0; i < batches.size(); ++i)
+      if (!batches[i].figures && !list.instances(batches[i]).empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batchOffsets[i]),
+                        static_cast<GLsizeiptr>(list.instances(batches[i]).size_bytes()), list.instances(batches[i]).data());
+    Orphan(figureBuffer, figureCap, figureBytes);
+    for (std::size_t i = 0; i < batches.size(); ++i)
+      if (batches[i].figures && !list.figures(batches[i]).empty())
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batchOffsets[i]),
+                        static_cast<GLsizeiptr>(list.figures(batches[i]).size_bytes()), list.figures(batches[i]).data());
+  }
 
   GpuMesh* MeshOf(const MeshBatch& b) {
     if (!b.mesh) return &builtins[static_cast<int>(b.shape)];
@@ -171,26 +261,82 @@ struct GlRenderer::Impl {
   }
 
   void DrawBatches(const DrawList& list, bool transparent) {
-    const GLsizei stride = sizeof(MeshInstance);
-    for (const MeshBatch& b : list.batches()) {
-      if (b.transparent != transparent || b.instanceCount == 0) continue;
+    const auto batches = list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      const MeshBatch& b = batches[i];
+      if (b.transparent != transparent || b.instanceCount == 0 || b.figures) continue;
       GpuMesh* g = MeshOf(b);
       if (!g->indexCount) continue;
       glBindVertexArray(g->vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-      const std::size_t base = static_cast<std::size_t>(b.firstInstance) * sizeof(MeshInstance);
+      const GLsizei stride = sizeof(MeshInstance);
+      const std::size_t base = batchOffsets[i];
       for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
       glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
-      glUniform1i(mu.shader, static_cast<int>(b.shader));
-      glUniform1i(mu.stripes, b.stripes ? 1 : 0);
-      glUniform2f(mu.texOffset, b.textureOffset.x, b.textureOffset.y);
-      glUniform4f(mu.hitPosition, b.hitPosition.x, b.hitPosition.y, b.hitPosition.z, b.hitPosition.w);
-      glUniform1f(mu.hitTime, b.hitTime);
+      SetSurface(mu, b);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instanceCount));
       ++drawCalls;
     }
+  }
+
+  void DrawFigures(const DrawList& list, bool transparent) {
+    const auto batches = list.batches();
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      const MeshBatch& b = batches[i];
+      if (b.transparent != transparent || b.instanceCount == 0 || !b.figures) continue;
+      glBindVertexArray(figureMesh.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, figureBuffer);
+      const GLsizei stride = sizeof(FigureInstance);
+      const std::size_t base = batchOffsets[i];
+      auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, position)));
+      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, scale)));
+      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, rotation)));
+      glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, color)));
+      glVertexAttribIPointer(7, 1, GL_UNSIGNED_INT, stride, at(offsetof(FigureInstance, action)));
+      glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, progress)));
+      SetSurface(fu, b);
+      glDrawElementsInstanced(GL_TRIANGLES, figureMesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
+      ++drawCalls;
+    }
+  }
+
+  void DrawSky(const CameraView& cam) {
+    if (!cam.sky) return;
+    glUseProgram(sky.id);
+    glUniform3f(sky.Uniform("u_right"), cam.right.x, cam.right.y, cam.right.z);
+    glUniform3f(sky.Uniform("u_up"), cam.up.x, cam.up.y, cam.up.z);
+    glUniform3f(sky.Uniform("u_forward"), cam.forward.x, cam.forward.y, cam.forward.z);
+    const float tanHalf = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
+    glUniform2f(sky.Uniform("u_tanHalf"), tanHalf * cam.aspect, tanHalf);
+    glUniform4f(sky.Uniform("u_top"), cam.skyTop.r, cam.skyTop.g, cam.skyTop.b, 1);
+    glUniform4f(sky.Uniform("u_horizon"), cam.skyHorizon.r, cam.skyHorizon.g, cam.skyHorizon.b, 1);
+    glUniform4f(sky.Uniform("u_fogColor"), cam.fogColor.r, cam.fogColor.g, cam.fogColor.b, 1);
+    glUniform1i(sky.Uniform("u_fog"), cam.fog ? 1 : 0);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls;
+  }
+
+  void DrawShadows(const DrawList& list) {
+    const auto shadows = list.shadows();
+    if (shadows.empty()) return;
+    const CameraView& cam = list.camera();
+    Stream(shadowBuffer, shadowCap, shadows.data(), shadows.size_bytes());
+    glUseProgram(shadow.id);
+    glUniformMatrix4fv(shadow.Uniform("u_viewProjection"), 1, GL_FALSE, cam.viewProjection.m);
+    glUniform1f(shadow.Uniform("u_strength"), 0.45f);
+    glUniform3f(shadow.Uniform("u_eye"), cam.eye.x, cam.eye.y, cam.eye.z);
+    glUniform2f(shadow.Uniform("u_fogRange"), cam.fog ? cam.fogStart : 0.0f, cam.fog ? cam.fogEnd : 0.0f);
+    glBindVertexArray(shadowVao);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    ++drawCalls;
   }
 };
 
@@ -199,15 +345,17 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() {
   Impl& s = *impl_;
   for (GpuMesh& g : s.builtins) Release(g);
+  Release(s.figureMesh);
   for (auto& [mesh, g] : s.procedural) Release(g);
-  const GLuint buffers[] = {s.instanceBuffer, s.particleBuffer, s.ribbonBuffer, s.uiBuffer, s.quadBuffer};
+  const GLuint buffers[] = {s.instanceBuffer, s.figureBuffer, s.shadowBuffer, s.particleBuffer, s.ribbonBuffer,
+                            s.uiBuffer,       s.quadBuffer,   s.skyBuffer,    s.figurePartBuffer};
   for (GLuint b : buffers)
     if (b) glDeleteBuffers(1, &b);
-  const GLuint vaos[] = {s.particleVao, s.ribbonVao, s.uiVao};
+  const GLuint vaos[] = {s.shadowVao, s.skyVao, s.particleVao, s.ribbonVao, s.uiVao};
   for (GLuint v : vaos)
     if (v) glDeleteVertexArrays(1, &v);
   if (s.atlas) glDeleteTextures(1, &s.atlas);
-  for (const Program* p : {&s.mesh, &s.particle, &s.ribbon, &s.ui})
+  for (const Program* p : {&s.mesh, &s.figure, &s.shadow, &s.sky, &s.particle, &s.ribbon, &s.ui})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -227,16 +375,20 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
     return false;
   }
   s.desktop = std::strncmp(v, "OpenGL ES", 9) != 0;
-  if (!Link(dir, "mesh", s.desktop, s.mesh, error) || !Link(dir, "particle", s.desktop, s.particle, error) ||
-      !Link(dir, "ribbon", s.desktop, s.ribbon, error) || !Link(dir, "ui", s.desktop, s.ui, error))
+  if (!Link(dir, "mesh", "mesh", s.desktop, s.mesh, error) || !Link(dir, "figure", "mesh", s.desktop, s.figure, error) ||
+      !Link(dir, "shadow", "shadow", s.desktop, s.shadow, error) || !Link(dir, "sky", "sky", s.desktop, s.sky, error) ||
+      !Link(dir, "particle", "particle", s.desktop, s.particle, error) ||
+      !Link(dir, "ribbon", "ribbon", s.desktop, s.ribbon, error) || !Link(dir, "ui", "ui", s.desktop, s.ui, error))
     return false;
-  s.mu = {s.mesh.Uniform("u_viewProjection"), s.mesh.Uniform("u_shader"),     s.mesh.Uniform("u_stripes"),
-          s.mesh.Uniform("u_texOffset"),      s.mesh.Uniform("u_hitPosition"), s.mesh.Uniform("u_hitTime"),
-          s.mesh.Uniform("u_eye"),            s.mesh.Uniform("u_lightDir"),    s.mesh.Uniform("u_fogColor"),
-          s.mesh.Uniform("u_fogRange")};
+  s.mu = Impl::UniformsOf(s.mesh);
+  s.fu = Impl::UniformsOf(s.figure);
 
   for (int i = 0; i < kBuiltinShapeCount; ++i) Upload(s.builtins[i], BuiltinMeshes::Build(static_cast<BuiltinShape>(i)));
+  UploadFigure(s.figureMesh, s.figurePartBuffer, BuiltinMeshes::BuildFigure());
   glGenBuffers(1, &s.instanceBuffer);
+  glGenBuffers(1, &s.figureBuffer);
+  glGenBuffers(1, &s.shadowBuffer);
+  glGenBuffers(1, &s.skyBuffer);
   glGenBuffers(1, &s.particleBuffer);
   glGenBuffers(1, &s.ribbonBuffer);
   glGenBuffers(1, &s.uiBuffer);
@@ -258,6 +410,26 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                         reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
   glVertexAttribDivisor(2, 1);
+
+  // Shadow blobs: the same unit quad, then per-instance centre and radius.
+  glGenVertexArrays(1, &s.shadowVao);
+  glBindVertexArray(s.shadowVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.quadBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, s.shadowBuffer);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowBlob), reinterpret_cast<void*>(0));
+  glVertexAttribDivisor(1, 1);
+
+  // The sky: one triangle covering the screen.
+  glGenVertexArrays(1, &s.skyVao);
+  glBindVertexArray(s.skyVao);
+  const float screenTriangle[] = {-1, -1, 3, -1, -1, 3};
+  glBindBuffer(GL_ARRAY_BUFFER, s.skyBuffer);
+  glBufferData(GL_ARRAY_BUFFER, sizeof screenTriangle, screenTriangle, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
 
   glGenVertexArrays(1, &s.ribbonVao);
   glBindVertexArray(s.ribbonVao);
@@ -308,21 +480,21 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 
-  const auto instances = list.instances();
-  Stream(s.instanceBuffer, s.instanceCap, instances.data(), instances.size_bytes());
-
+  s.UploadInstances(list);
   glUseProgram(s.mesh.id);
-  glUniformMatrix4fv(s.mu.viewProjection, 1, GL_FALSE, cam.viewProjection.m);
-  glUniform3f(s.mu.eye, cam.eye.x, cam.eye.y, cam.eye.z);
-  const Vec3 light = Vec3{0.35f, -1.0f, 0.55f}.Normalized();
-  glUniform3f(s.mu.lightDir, light.x, light.y, light.z);
-  glUniform4f(s.mu.fogColor, cam.background.r, cam.background.g, cam.background.b, 1);
-  glUniform2f(s.mu.fogRange, 90.0f, 300.0f);
+  Impl::SetScene(s.mu, cam);
   s.DrawBatches(list, false);
+  glUseProgram(s.figure.id);
+  Impl::SetScene(s.fu, cam);
+  s.DrawFigures(list, false);
+
+  // The sky fills what the opaque pass left at the far plane.
+  glDepthMask(GL_FALSE);
+  s.DrawSky(cam);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
+  s.DrawShadows(list);
 
   const auto ribbons = list.ribbons();
   if (!ribbons.empty()) {
@@ -336,6 +508,8 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
 
   glUseProgram(s.mesh.id);
   s.DrawBatches(list, true);
+  glUseProgram(s.figure.id);
+  s.DrawFigures(list, true);
 
   const auto particles = list.particles();
   if (!particles.empty()) {

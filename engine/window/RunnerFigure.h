@@ -41,6 +41,14 @@ class RunnerFigure {
   static constexpr float kRiseSeconds = 0.8f;
   /// Metres of ground per run cycle.
   static constexpr float kStride = 1.6f;
+  /// Radius of the shadow blob under the figure, in figure units (metres at 1.8 m tall).
+  static constexpr float kShadowRadius = 0.45f;
+  /// The shape of each part, in the order Build writes them: body, head, then thigh and shin
+  /// of each leg, then upper arm and forearm of each arm. The figure shader poses the same
+  /// parts in the same order from one FigureInstance.
+  static constexpr BuiltinShape kPartShapes[kPartCount] = {
+      BuiltinShape::Box,     BuiltinShape::Sphere,  BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule,
+      BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule};
 
   /// The action the animator's bools ask for: the most recently switched on of "Death"
   /// (fall), "GetUp" (rise) and "GetUpRun" (run); with none of them, running while `moving`
@@ -49,7 +57,8 @@ class RunnerFigure {
   static FigureAction ActionOf(const Animator* animator, bool moving, double now, float& progress);
 
   /// Writes the kPartCount parts of a pose, each placed by `root` (an affine matrix: the
-  /// figure's object and size).
+  /// figure's object and size). The GPU poses figures the same way (content/shaders/
+  /// figure.vert); this is the reference the tests hold the shader to.
   static void Build(const FigurePose& pose, const Mat4& root, std::span<FigurePart, kPartCount> out);
 };
 

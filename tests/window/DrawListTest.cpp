@@ -1,5 +1,6 @@
-// The frame's draw list, built headless from the world: instanced batches for crowds, the
-// runner figure posed by its animator, ribbons, particles, the overlay and the camera shake.
+// The frame's draw list, built headless from the world: instanced batches, one pose record and
+// one shadow per runner figure, ribbons, particles, the overlay, and the camera with its shake,
+// sky, fog and light.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/window/DrawList.h"
 #include "engine/window/FontAtlas.h"
+#include "engine/window/RunnerFigure.h"
 
 namespace vorn {
 namespace {
@@ -36,23 +38,100 @@ void Load(World& world, const std::string& objects) {
   ASSERT_TRUE(r.ok()) << r.error;
 }
 
-TEST(DrawListTest, CrowdOfIdenticalClonesIsAHandfulOfBatches) {
+TEST(DrawListTest, CrowdIsOneFigureBatchOfOneInstanceAndOneShadowPerClone) {
   World world;
-  Load(world, R"({"id": "clone", "active": false, "components": [{"type": "SkinnedMeshRenderer", "material": {"color": [0, 0, 1, 1]}}]})");
+  Load(world, R"({"id": "clone", "active": false, "rotation": [0, 180, 0], "scale": [2, 2, 2],
+                  "components": [{"type": "SkinnedMeshRenderer", "height": 0.9, "material": {"color": [0, 0, 1, 1]}}]})");
   const SceneObject& templ = *world.FindByFileId("clone");
   for (int i = 0; i < 5000; ++i) {
-    SceneObject& c = world.Spawn(templ, {static_cast<float>(i % 50), 0, static_cast<float>(i / 50)}, Quat::Identity());
+    SceneObject& c = world.Spawn(templ, {static_cast<float>(i % 50), 0.5f, static_cast<float>(i / 50)}, templ.localRotation());
     c.SetActive(true);
   }
   world.Step(kDt);
   DrawList list;
   list.Build(world, {540, 960});
   EXPECT_EQ(list.figureCount(), 5000);
-  EXPECT_EQ(list.batches().size(), 3u);  // body boxes, heads, limbs
-  EXPECT_EQ(list.instances().size(), 50000u);
-  for (const MeshBatch& b : list.batches()) {
-    EXPECT_FALSE(b.transparent);
-    EXPECT_EQ(b.material, nullptr);
+  ASSERT_EQ(list.batches().size(), 1u);
+  const MeshBatch& batch = list.batches()[0];
+  EXPECT_TRUE(batch.figures);
+  EXPECT_FALSE(batch.transparent);
+  EXPECT_EQ(batch.material, nullptr);
+  EXPECT_EQ(list.instanceCount(), 0u);
+  const auto figures = list.figures(batch);
+  ASSERT_EQ(figures.size(), 5000u);
+  ASSERT_EQ(list.shadows().size(), 5000u);
+  // The 1,234th clone: where it stands, how it is turned, sized and coloured, and its shadow.
+  const FigureInstance& f = figures[1234];
+  EXPECT_EQ(f.position, (Vec3{34, 0.5f, 24}));
+  EXPECT_NEAR(Quat::Angle(f.rotation, Quat::Euler(0, 180, 0)), 0, 0.01f);
+  EXPECT_NEAR(f.scale.y, 2 * 0.9f / RunnerFigure::kHeight, 1e-5f);
+  EXPECT_EQ(f.color[2], 1);
+  EXPECT_EQ(f.action, static_cast<uint32_t>(FigureAction::Idle));
+  const ShadowBlob& blob = list.shadows()[1234];
+  EXPECT_EQ((Vec3{blob.position[0], blob.position[1], blob.position[2]}), f.position);
+  EXPECT_NEAR(blob.radius, RunnerFigure::kShadowRadius, 1e-5f);
+}
+
+TEST(DrawListTest, OnlyShownFiguresCastShadows) {
+  World world;
+  Load(world, R"({"id": "shown", "position": [1, 0, 0], "components": [{"type": "SkinnedMeshRenderer"}]},
+                 {"id": "hidden", "components": [{"type": "SkinnedMeshRenderer", "enabled": false}]},
+                 {"id": "away", "active": false, "components": [{"type": "SkinnedMeshRenderer"}]},
+                 {"id": "box", "components": [{"type": "MeshRenderer"}]})");
+  world.Step(kDt);
+  DrawList list;
+  list.Build(world, {540, 960});
+  ASSERT_EQ(list.shadows().size(), 1u);
+  EXPECT_EQ(list.shadows()[0].position[0], 1);
+  // A figure hidden later leaves no shadow behind.
+  world.FindByFileId("shown")->GetComponent<SkinnedMeshRenderer>()->SetEnabled(false);
+  world.Step(kDt);
+  list.Build(world, {540, 960});
+  EXPECT_TRUE(list.shadows().empty());
+  EXPECT_EQ(list.figureCount(), 0);
+}
+
+TEST(DrawListTest, CameraCarriesSkyFogAndLight) {
+  struct Case {
+    const char* name;
+    const char* camera;  // Camera fields
+    bool sky, fog;
+    Vec3 light;
+    float ambient;
+  };
+  const Vec3 defaultLight = Vec3{-0.4f, -1, 0.3f}.Normalized();
+  const Case cases[] = {
+      {"defaults: flat background, no fog", "", false, false, defaultLight, 0.55f},
+      {"a sky gradient", R"(, "skyTopColor": [0.1, 0.2, 0.6, 1], "skyHorizonColor": [0.8, 0.7, 0.6, 1])", true, false, defaultLight,
+       0.55f},
+      {"fog over a range", R"(, "fogColor": [0.7, 0.7, 0.8, 1], "fogStart": 40, "fogEnd": 120)", false, true, defaultLight, 0.55f},
+      {"an empty fog range is no fog", R"(, "fogStart": 50, "fogEnd": 50)", false, false, defaultLight, 0.55f},
+      {"light straight down, unnormalised", R"(, "lightDirection": [0, -3, 0], "ambient": 0.2)", false, false, {0, -1, 0}, 0.2f},
+      {"a zero light and too much ambient", R"(, "lightDirection": [0, 0, 0], "ambient": 1.5)", false, false, {0, -1, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    World world;
+    ASSERT_TRUE(world.LoadSceneJson(std::string(R"({"objects": [{"id": "cam", "components": [{"type": "Camera")") + c.camera +
+                                    "}]}]}")
+                    .ok())
+        << c.name;
+    world.Step(kDt);
+    DrawList list;
+    list.Build(world, {540, 960});
+    const CameraView& v = list.camera();
+    EXPECT_EQ(v.sky, c.sky) << c.name;
+    EXPECT_EQ(v.fog, c.fog) << c.name;
+    EXPECT_NEAR((v.lightDirection - c.light).Length(), 0, 1e-5f) << c.name;
+    EXPECT_EQ(v.ambient, c.ambient) << c.name;
+    if (c.sky) {
+      EXPECT_EQ(v.skyTop, (Rgba{0.1f, 0.2f, 0.6f, 1})) << c.name;
+      EXPECT_EQ(v.skyHorizon, (Rgba{0.8f, 0.7f, 0.6f, 1})) << c.name;
+    }
+    if (c.fog) {
+      EXPECT_EQ(v.fogColor, (Rgba{0.7f, 0.7f, 0.8f, 1})) << c.name;
+      EXPECT_EQ(v.fogStart, 40);
+      EXPECT_EQ(v.fogEnd, 120);
+    }
   }
 }
 
@@ -88,7 +167,7 @@ TEST(DrawListTest, BatchesSplitByMeshSurfaceAndTransparency) {
     int transparent = 0;
     for (const MeshBatch& b : list.batches()) transparent += b.transparent;
     EXPECT_EQ(transparent, c.transparent) << c.name;
-    EXPECT_EQ(list.instances().size(), 2u) << c.name;
+    EXPECT_EQ(list.instanceCount(), 2u) << c.name;
   }
 }
 
@@ -119,12 +198,26 @@ TEST(DrawListTest, MaterialPropertiesReachTheirBatch) {
   }
 }
 
+// The figure as the shader poses it from its one instance, through the CPU reference.
+void Pose(const DrawList& list, FigurePart (&parts)[RunnerFigure::kPartCount]) {
+  for (const MeshBatch& b : list.batches())
+    for (const FigureInstance& f : list.figures(b)) {
+      FigurePose pose;
+      pose.action = static_cast<FigureAction>(f.action);
+      pose.phase = f.phase;
+      pose.progress = f.progress;
+      pose.runBlend = f.runBlend;
+      RunnerFigure::Build(pose, Mat4::TRS(f.position, f.rotation, f.scale), parts);
+      return;
+    }
+  ADD_FAILURE() << "no figure drawn";
+}
+
 // The head's height tells the figure's pose: standing, lying, or on the way.
 float HeadHeight(const DrawList& list) {
-  for (const MeshBatch& b : list.batches())
-    if (b.shape == BuiltinShape::Sphere && b.instanceCount == 1) return list.instances()[b.firstInstance].model.m[13];
-  ADD_FAILURE() << "no head drawn";
-  return -1;
+  FigurePart parts[RunnerFigure::kPartCount];
+  Pose(list, parts);
+  return parts[1].local.m[13];
 }
 
 TEST(DrawListTest, FigureFallsOnDeathRisesOnGetUpAndRunsOnGetUpRun) {
@@ -178,8 +271,9 @@ TEST(DrawListTest, FigureSwingsItsLimbsWhileItsObjectMoves) {
       if (moving) runner.SetPosition({0, 0, static_cast<float>(i) * 0.1f});  // 6 m/s
       world.Step(kDt);
       list.Build(world, {540, 960});
-      for (const MeshBatch& b : list.batches())
-        if (b.shape == BuiltinShape::Capsule) kneeHeights.push_back(list.instances()[b.firstInstance + 1].model.m[14] - runner.position().z);
+      FigurePart parts[RunnerFigure::kPartCount];
+      Pose(list, parts);
+      kneeHeights.push_back(parts[3].local.m[14] - runner.position().z);
     }
     const auto [lo, hi] = std::minmax_element(kneeHeights.begin() + 20, kneeHeights.end());
     if (moving) {
