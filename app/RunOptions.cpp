@@ -76,6 +76,7 @@ std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv) {
   app.add_option("--content", o.contentDir, "Content directory (with project.json)")->check(CLI::ExistingDirectory);
   app.add_flag("--verbose", o.verbose, "Print info log lines");
   app.add_option("--screenshot", o.screenshot, "Render frame --frames of a fixed-step run into this PNG and exit");
+  app.add_flag("--fps", o.showFps, "Show the frame rate in the window (F switches it)");
   auto* bot = app.add_flag("--bot", o.bot,
                            "Let the autoplayer play from the saved level (the starting scene) until the level is "
                            "decided, printing a status line per second of game time");

@@ -26,6 +26,7 @@ struct RunOptions {
   std::string contentDir = VORN_CONTENT_DIR;
   bool verbose = false;
   std::string screenshot;
+  bool showFps = false;  ///< the window shows its frame rate (F switches it)
   bool bot = false;
   int levels = 1;  ///< with the bot: decided levels that end the run
 };

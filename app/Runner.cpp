@@ -102,6 +102,7 @@ int Run(Session& session, const RunOptions& o) {
     window.frames = o.frames > 0 ? o.frames : (o.seconds > 0 ? std::llround(o.seconds / o.dt) : 0);
     window.fixedDt = !o.screenshot.empty() ? o.dt : 0;
     window.screenshot = o.screenshot;
+    window.showFps = o.showFps;
     window.feedInput = feed;
     auto last = std::chrono::steady_clock::now();
     window.afterFrame = [&] {

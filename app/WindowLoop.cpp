@@ -13,6 +13,7 @@
 #include "engine/window/DesktopWindow.h"
 #include "engine/window/DrawList.h"
 #include "engine/window/FontAtlas.h"
+#include "engine/window/FpsCounter.h"
 #include "engine/window/GlRenderer.h"
 
 namespace vorn {
@@ -35,6 +36,7 @@ class WindowedGame {
     }
     w.vsync = options_.fixedDt <= 0;
     if (!window_.Open(w, error)) return false;
+    window_.input().SetFpsShown(options_.showFps);
     std::string fontError;
     if (!font_.Load(FontAtlas::DefaultFontPath(), fontError)) std::fprintf(stderr, "vorn-runner: %s\n", fontError.c_str());
     list_.SetFont(&font_);
@@ -65,6 +67,8 @@ class WindowedGame {
     const int w = static_cast<int>(fb.x), h = static_cast<int>(fb.y);
     if (w > 0 && h > 0) {
       list_.Build(world, fb);
+      fps_.Frame(DesktopWindow::Now());
+      if (window_.input().fpsShown()) list_.AddScreenText(fps_.text(), {12, 24}, 22, {1, 1, 0.6f, 1});
       renderer_.Draw(list_, w, h);
     }
     ++frames_;
@@ -90,6 +94,7 @@ class WindowedGame {
   FontAtlas font_;
   DrawList list_;
   GlRenderer renderer_;
+  FpsCounter fps_;
   std::vector<uint8_t> pixels_;
   double last_ = 0;
   int64_t frames_ = 0;

@@ -16,6 +16,8 @@ struct WindowRunOptions {
   double fixedDt = 0;
   /// Render the last frame into this PNG and exit.
   std::string screenshot;
+  /// Show the frame rate from the start (F switches it).
+  bool showFps = false;
   /// Extra input after the window's (a bot), or empty.
   std::function<void(InputState&)> feedInput;
   /// Called after each frame; returning false ends the run.

@@ -483,6 +483,12 @@ void DrawList::Build(World& world, Vec2 screen) {
   frame_ = frame;
 }
 
+void DrawList::AddScreenText(std::string_view text, Vec2 pixel, float pixelSize, Rgba color) {
+  const float shadow = std::max(1.0f, pixelSize / 24);
+  AddText(text, {pixel.x + shadow, pixel.y - shadow}, pixelSize, 0, {0, 0, 0, 0.6f * color.a});
+  AddText(text, pixel, pixelSize, 0, color);
+}
+
 bool DrawList::WorldToScreen(Vec3 world, Vec2& pixel) const {
   float clip[4];
   camera_.viewProjection.Project(world, clip);

@@ -152,6 +152,9 @@ class DrawList {
 
   /// Builds the frame for a framebuffer of `screen` pixels.
   void Build(World& world, Vec2 screen);
+  /// Adds a line of text over this frame's overlay (after Build), starting at `pixel` (y up,
+  /// the text's vertical centre), with a drop shadow: the window's own readouts.
+  void AddScreenText(std::string_view text, Vec2 pixel, float pixelSize, Rgba color);
 
   const CameraView& camera() const { return camera_; }
   Vec2 screen() const { return screen_; }

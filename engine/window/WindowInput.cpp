@@ -49,6 +49,7 @@ void WindowInput::OnMouseButton(bool down, Vec2 pixel) {
 
 void WindowInput::OnKey(int key, bool down) {
   if (key < 0 || key >= kKeyCount) return;
+  if (down && !keys_[key] && key == static_cast<int>(Key::F)) fpsShown_ = !fpsShown_;
   keys_[key] = down;
   if (down && key == static_cast<int>(Key::Escape)) quit_ = true;
 }

@@ -29,7 +29,8 @@ enum class Key : int {
 ///   Vertical); Space, E, Shift, Q, F, Enter/Ctrl, R, Tab, P, G, T, C, V, B, J and K are the
 ///   Player1_ buttons Jump, Interact, Run, Dash, Fly, Shoot, Reload, SwitchWeapon, Pause, Grab,
 ///   Throw, SwitchCharacter, Push, Glide, Jetpack and Swim;
-/// - Escape asks to quit.
+/// - Escape asks to quit;
+/// - F also shows or hides the frame rate readout.
 class WindowInput {
  public:
   void OnCursor(Vec2 pixel);
@@ -42,6 +43,9 @@ class WindowInput {
   void Apply(InputState& input, World* world = nullptr);
 
   bool quitRequested() const { return quit_; }
+  /// Whether the window shows its frame rate (switched by F).
+  bool fpsShown() const { return fpsShown_; }
+  void SetFpsShown(bool shown) { fpsShown_ = shown; }
   Vec2 cursor() const { return cursor_; }
 
  private:
@@ -60,6 +64,7 @@ class WindowInput {
   bool endPending_ = false;
   Vec2 endAt_;
   bool quit_ = false;
+  bool fpsShown_ = false;
   bool keys_[kKeyCount] = {};
   // The button the primary press went down on, by object slot, to click on release.
   uint32_t pressedButtonIndex_ = 0;
