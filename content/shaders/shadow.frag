@@ -8,7 +8,7 @@ uniform vec2 u_fogRange;
 out vec4 fragColor;
 void main() {
   float d = length(v_offset);
-  float alpha = u_strength * (1.0 - smoothstep(0.25, 1.0, d));
+  float alpha = u_strength * (1.0 - smoothstep(0.2, 1.0, d));
   if (u_fogRange.y > u_fogRange.x)
     alpha *= 1.0 - clamp((length(u_eye - v_worldPos) - u_fogRange.x) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
   fragColor = vec4(0.0, 0.0, 0.0, alpha);

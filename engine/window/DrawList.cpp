@@ -244,7 +244,7 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
   MeshBatch& batch = batches_[BatchFor(key, surface)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
-  const FigureAction action = RunnerFigure::ActionOf(state.animator, moving, world.time().time, progress);
+  const FigureAction action = RunnerFigure::ActionOf(AnimatorOf(object, state), moving, world.time().time, progress);
   f.position = position;
   f.phase = state.phase;
   f.runBlend = state.runBlend;
@@ -398,9 +398,9 @@ DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
   const ObjectId id = object.id();
   if (entries_.size() <= id.index) entries_.resize(std::max<std::size_t>(id.index + 1, entries_.size() * 2));
   ObjectEntry& e = entries_[id.index];
-  const auto components = object.components();
-  if (e.generation == id.generation && e.componentCount == components.size() && e.parent == object.parent()) return e;
+  if (!Refresh(object, e)) return e;
   if (e.generation != id.generation) e = ObjectEntry{};
+  const auto components = object.components();
   e.generation = id.generation;
   e.componentCount = static_cast<uint32_t>(components.size());
   e.parent = object.parent();
@@ -414,11 +414,41 @@ DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
       continue;
     }
     e.drawnIndex[e.drawnCount] = static_cast<uint8_t>(i);
+    e.drawnType[e.drawnCount] = &components[i]->type();
     e.drawnKind[e.drawnCount++] = kind;
   }
-  e.animator = nullptr;
-  for (const SceneObject* o = &object; o && !e.animator; o = o->parent()) e.animator = o->GetComponent<Animator>();
+  e.animatorType = nullptr;
+  uint8_t depth = 0;
+  for (const SceneObject* o = &object; o && !e.animatorType && depth < 255; o = o->parent(), ++depth) {
+    const auto own = o->components();
+    for (std::size_t i = 0; i < own.size(); ++i)
+      if (dynamic_cast<const Animator*>(own[i].get())) {
+        e.animatorType = &own[i]->type();
+        e.animatorDepth = depth;
+        e.animatorIndex = static_cast<uint32_t>(i);
+        break;
+      }
+  }
   return e;
+}
+
+// Whether the entry must be looked up again for this object.
+bool DrawList::Refresh(const SceneObject& object, ObjectEntry& e) {
+  const auto components = object.components();
+  if (e.generation != object.id().generation || e.componentCount != components.size() || e.parent != object.parent())
+    return true;
+  for (int i = 0; i < e.drawnCount; ++i)
+    if (&components[e.drawnIndex[i]]->type() != e.drawnType[i]) return true;
+  return false;
+}
+
+const Animator* DrawList::AnimatorOf(const SceneObject& object, const ObjectEntry& e) {
+  if (!e.animatorType) return nullptr;
+  const SceneObject* o = &object;
+  for (int d = 0; d < e.animatorDepth && o; ++d) o = o->parent();
+  if (!o || e.animatorIndex >= o->components().size()) return nullptr;
+  const SceneComponent* c = o->components()[e.animatorIndex].get();
+  return &c->type() == e.animatorType ? static_cast<const Animator*>(c) : nullptr;
 }
 
 void DrawList::Draw(World& world, const SceneObject& object, SceneComponent* c, Kind kind, ObjectEntry& entry,
@@ -442,6 +472,11 @@ void DrawList::Build(World& world, Vec2 screen) {
   screen_ = {std::max(1.0f, screen.x), std::max(1.0f, screen.y)};
   BuildCamera(world);
   const int64_t frame = world.time().frameCount;
+  if (&world != world_ || frame < frame_) {
+    // Another world (or the same one started again): nothing remembered applies.
+    for (ObjectEntry& e : entries_) e = {};
+    world_ = &world;
+  }
 
   keys_.clear();
   batches_.clear();

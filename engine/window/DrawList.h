@@ -197,8 +197,10 @@ class DrawList {
     bool ownUniforms = false;
   };
   // What the draw list remembers of an object slot between frames: which of its components
-  // draw, and a figure's run cycle. Valid while the slot holds the same object (generation),
-  // with the same number of components and the same parent.
+  // draw, where its figure's Animator sits, and the figure's run cycle. Looked up again when
+  // the slot holds another object (generation) or the object has another number of components
+  // or another parent; every component it names is checked against its recorded type before
+  // use, so a stale entry (another world, say) costs a lookup, never a wrong cast.
   struct ObjectEntry {
     static constexpr int kMaxDrawn = 4;
     uint32_t generation = 0;
@@ -209,7 +211,11 @@ class DrawList {
     bool overflow = false;
     uint8_t drawnIndex[kMaxDrawn] = {};
     Kind drawnKind[kMaxDrawn] = {};
-    const Animator* animator = nullptr;
+    const ComponentType* drawnType[kMaxDrawn] = {};
+    // The Animator: on the object itself (depth 0) or on the depth-th parent, at this index.
+    const ComponentType* animatorType = nullptr;
+    uint8_t animatorDepth = 0;
+    uint32_t animatorIndex = 0;
     Vec3 lastPosition;
     float phase = 0;
     float runBlend = 0;
@@ -224,6 +230,8 @@ class DrawList {
 
   Kind KindOf(const ComponentType& type, const void* component);
   ObjectEntry& EntryOf(const SceneObject& object);
+  bool Refresh(const SceneObject& object, ObjectEntry& entry);
+  static const Animator* AnimatorOf(const SceneObject& object, const ObjectEntry& entry);
   void Draw(World& world, const SceneObject& object, SceneComponent* component, Kind kind, ObjectEntry& entry,
             uint32_t& order);
   void BuildCamera(World& world);
@@ -238,6 +246,7 @@ class DrawList {
   void AddText(std::string_view text, Vec2 centre, float pixelSize, int alignment, Rgba color);
 
   const FontAtlas* font_ = nullptr;
+  const World* world_ = nullptr;
   CameraView camera_;
   Vec2 screen_ = kDefaultScreenSize;
   double noisePhase_ = 0;

@@ -328,7 +328,7 @@ struct GlRenderer::Impl {
     Stream(shadowBuffer, shadowCap, shadows.data(), shadows.size_bytes());
     glUseProgram(shadow.id);
     glUniformMatrix4fv(shadow.Uniform("u_viewProjection"), 1, GL_FALSE, cam.viewProjection.m);
-    glUniform1f(shadow.Uniform("u_strength"), 0.45f);
+    glUniform1f(shadow.Uniform("u_strength"), 0.5f);
     glUniform3f(shadow.Uniform("u_eye"), cam.eye.x, cam.eye.y, cam.eye.z);
     glUniform2f(shadow.Uniform("u_fogRange"), cam.fog ? cam.fogStart : 0.0f, cam.fog ? cam.fogEnd : 0.0f);
     glBindVertexArray(shadowVao);

@@ -1,5 +1,6 @@
-// The window back end draws what the camera should see: ground and track, figures, crowd,
-// particles, the shield and the overlay texts and buttons, checked by region statistics.
+// The window back end draws what the camera should see: ground and track, figures posed on the
+// GPU, crowd, shadows, sky and fog, particles, the shield and the overlay texts and buttons,
+// checked by region statistics.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,9 +10,11 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
+#include "engine/window/RunnerFigure.h"
 #include "tests/window/GlSceneFixture.h"
 
 namespace vorn::testing {
@@ -139,6 +142,93 @@ TEST_F(RenderTest, DisabledRendererAndInactiveObjectAreNotDrawn) {
     EXPECT_EQ(red > 0.9f, !c.hideFigure) << c.name;
     EXPECT_EQ(green > 0.9f, !c.deactivateBox) << c.name;
   }
+}
+
+// The vertex shader poses each figure from its one instance as RunnerFigure::Build does on the
+// CPU: seen from the side, the head (drawn lighter than the body) is where the reference puts it.
+TEST_F(RenderTest, FigureShaderPosesTheFigureAsTheReferenceDoes) {
+  struct Case {
+    const char* name;
+    const char* flag;  // animator bool switched on, or nullptr
+    bool runs;
+  };
+  const Case cases[] = {{"standing", nullptr, false}, {"running", nullptr, true}, {"fallen", "Death", false}};
+  for (const Case& c : cases) {
+    World world;
+    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+      {"id": "cam", "position": [7, 1, 0], "rotation": [0, -90, 0], "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
+      {"id": "runner", "components": [{"type": "Animator"},
+        {"type": "SkinnedMeshRenderer", "material": {"shader": "unlit", "color": [1, 0, 0, 1]}}]}]})")
+                    .ok());
+    SceneObject& runner = *world.FindByFileId("runner");
+    if (c.flag) runner.GetComponent<Animator>()->SetBool(c.flag, true);
+    for (int i = 0; i < 50; ++i) {
+      if (c.runs) runner.SetPosition({0, 0, std::fmod(static_cast<float>(i) * 0.1f, 1.0f) - 0.5f});
+      world.Step(1.0f / 60);
+      list().Build(world, {540, 960});
+    }
+    const Image image = Render(world);
+    // The reference pose of the instance just drawn.
+    const MeshBatch& batch = list().batches()[0];
+    ASSERT_EQ(list().figures(batch).size(), 1u) << c.name;
+    const FigureInstance& f = list().figures(batch)[0];
+    FigurePose pose;
+    pose.action = static_cast<FigureAction>(f.action);
+    pose.phase = f.phase;
+    pose.progress = f.progress;
+    pose.runBlend = f.runBlend;
+    FigurePart parts[RunnerFigure::kPartCount];
+    RunnerFigure::Build(pose, Mat4::TRS(f.position, f.rotation, f.scale), parts);
+    const Vec2 head = Seen(list(), {parts[1].local.m[12], parts[1].local.m[13], parts[1].local.m[14]});
+    // The centre of the head's pixels: red lightened towards white.
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const Rgba p = image.At(x, y);
+        if (p.r > 0.9f && p.g > 0.25f && p.g < 0.45f && std::fabs(p.g - p.b) < 0.05f) sx += x, sy += y, ++n;
+      }
+    ASSERT_GT(n, 50) << c.name << ": no head drawn";
+    EXPECT_NEAR(sx / n, head.x, 4) << c.name;
+    EXPECT_NEAR(sy / n, head.y, 4) << c.name;
+  }
+}
+
+// The camera's sky gradient fills the view above the ground, its fog swallows what is far, and
+// every figure has a soft shadow on the ground.
+TEST_F(RenderTest, SkyGradientFogAndShadows) {
+  World world;
+  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+    {"id": "cam", "position": [0, 2, -6], "rotation": [10, 0, 0], "components": [{"type": "Camera",
+      "skyTopColor": [0.1, 0.2, 0.8, 1], "skyHorizonColor": [0.9, 0.8, 0.6, 1], "fogColor": [0.9, 0.8, 0.6, 1],
+      "fogStart": 20, "fogEnd": 60, "lightDirection": [0, -1, 0], "ambient": 0.5}]},
+    {"id": "ground", "scale": [4, 1, 10], "position": [0, 0, 45],
+     "components": [{"type": "MeshRenderer", "shape": "plane", "material": {"color": [1, 1, 1, 1]}}]},
+    {"id": "runner", "components": [{"type": "SkinnedMeshRenderer", "material": {"color": [0.2, 0.4, 1, 1]}}]},
+    {"id": "near", "position": [2.5, 0.5, 3], "components": [{"type": "MeshRenderer", "material": {"shader": "unlit", "color": [0, 1, 0, 1]}}]},
+    {"id": "far", "position": [0, 2, 80], "scale": [8, 4, 1],
+     "components": [{"type": "MeshRenderer", "material": {"shader": "unlit", "color": [0, 1, 0, 1]}}]}]})")
+                  .ok());
+  world.Step(1.0f / 60);
+  const Image image = Render(world);
+  GlRenderer::WritePng(::testing::TempDir() + "sky-fog-shadow.png", image.width, image.height, image.rgba);
+  const Rgba top{0.1f, 0.2f, 0.8f, 1}, horizon{0.9f, 0.8f, 0.6f, 1};
+  const Rgba high = image.At(20, image.height - 3);
+  EXPECT_LT(Distance(high, top), Distance(high, horizon)) << "the top of the view is the sky's top colour";
+  const Vec2 justAbove = Seen(list(), {-15, 3, 100});
+  EXPECT_LT(Distance(image.At(static_cast<int>(justAbove.x), static_cast<int>(justAbove.y)), horizon), 0.15f)
+      << "near the horizon the sky is the horizon colour";
+  EXPECT_GT(image.Fraction(Seen(list(), {2.5f, 0.5f, 3}), {3, 3}, [](Rgba p) { return p.g > 0.95f && p.r < 0.05f; }), 0.9f)
+      << "a near box keeps its colour";
+  EXPECT_GT(image.Fraction(Seen(list(), {0, 2, 79.5f}), {3, 3}, [&](Rgba p) { return Distance(p, horizon) < 0.05f; }), 0.9f)
+      << "a box beyond the fog's end is all fog";
+  // Beside the feet, the ground is darker than in the open.
+  const Rgba open = image.At(static_cast<int>(Seen(list(), {1.5f, 0, 0}).x), static_cast<int>(Seen(list(), {1.5f, 0, 0}).y));
+  const Vec2 besideFeet = Seen(list(), {0.25f, 0, -0.05f});
+  const Rgba shaded = image.At(static_cast<int>(besideFeet.x), static_cast<int>(besideFeet.y));
+  EXPECT_GT(open.r, 0.9f);
+  EXPECT_LT(shaded.r, open.r - 0.15f);
+  EXPECT_NEAR(shaded.r, shaded.b, 0.02f) << "a shadow darkens without tinting";
 }
 
 // The demo scenes through the runner's --screenshot: non-blank, with the figures and texts
