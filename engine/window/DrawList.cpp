@@ -227,7 +227,9 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
     const Vec3 d = position - state.lastPosition;
     const float distance = std::min(2.0f, std::sqrt(d.x * d.x + d.z * d.z));
     moving = distance / dt > 0.3f;
-    state.phase = std::fmod(state.phase + distance / RunnerFigure::kStride * kTwoPi, kTwoPi);
+    // At most two turns a frame (the distance is capped): cheaper than fmod for every clone.
+    state.phase += distance / RunnerFigure::kStride * kTwoPi;
+    while (state.phase >= kTwoPi) state.phase -= kTwoPi;
     const float target = moving ? 1.0f : 0.0f;
     const float step = std::min(1.0f, dt * 6);
     state.runBlend += (target - state.runBlend) * step;
