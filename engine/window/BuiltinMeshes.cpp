@@ -142,13 +142,13 @@ MeshData BuiltinMeshes::Build(BuiltinShape shape) {
   return Box();
 }
 
-MeshData BuiltinMeshes::BuildFigure() {
+MeshData BuiltinMeshes::BuildFigure(bool coarse) {
   MeshData d;
   for (int part = 0; part < RunnerFigure::kPartCount; ++part) {
     MeshData shape;
     switch (RunnerFigure::kPartShapes[part]) {
-      case BuiltinShape::Sphere: shape = Lathe(0, 8, 12); break;
-      case BuiltinShape::Capsule: shape = Lathe(1, 6, 10); break;
+      case BuiltinShape::Sphere: shape = coarse ? Lathe(0, 4, 6) : Lathe(0, 8, 12); break;
+      case BuiltinShape::Capsule: shape = coarse ? Lathe(1, 2, 6) : Lathe(1, 6, 10); break;
       default: shape = Box(); break;
     }
     const auto base = static_cast<uint32_t>(d.vertexCount());

@@ -30,8 +30,9 @@ class BuiltinMeshes {
   /// x-z facing up. Cylinder: 1 m across, 1 m tall.
   static MeshData Build(BuiltinShape shape);
   /// The runner figure's parts in RunnerFigure's order, each a unit shape (coarser than the
-  /// built-in ones: a crowd draws thousands), tagged with its part number.
-  static MeshData BuildFigure();
+  /// built-in ones: a crowd draws thousands), tagged with its part number. The `coarse` one,
+  /// for figures far away, has about a third of the vertices.
+  static MeshData BuildFigure(bool coarse = false);
   /// A procedural mesh's arrays, interleaved; missing normals are computed from the
   /// triangles, missing uvs are zero, and triangles naming missing vertices are dropped.
   static MeshData FromMesh(const Mesh& mesh);

@@ -144,7 +144,8 @@ const DrawList::Surface& DrawList::SurfaceOf(const Material* m) {
 }
 
 uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
-  const int slot = key.figures ? kBuiltinShapeCount + 1 : (key.mesh ? kBuiltinShapeCount : static_cast<int>(key.shape));
+  const int slot = key.figures ? kBuiltinShapeCount + 1 + (key.coarse ? 1 : 0)
+                               : (key.mesh ? kBuiltinShapeCount : static_cast<int>(key.shape));
   const auto cached = static_cast<std::size_t>(lastBatch_[slot]);
   if (cached < keys_.size() && keys_[cached] == key) return static_cast<uint32_t>(cached);
   for (std::size_t i = 0; i < keys_.size(); ++i)
@@ -157,6 +158,7 @@ uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
   b.shape = key.shape;
   b.mesh = key.mesh;
   b.figures = key.figures;
+  b.coarse = key.coarse;
   b.shader = key.shader;
   b.transparent = key.transparent;
   b.material = key.material;
@@ -191,7 +193,7 @@ std::span<const FigureInstance> DrawList::figures(const MeshBatch& batch) const 
 }
 
 void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) {
-  BatchKey key{BuiltinShape::Box, nullptr, false, SurfaceShader::Lit, false, nullptr};
+  BatchKey key{BuiltinShape::Box, nullptr, false, false, SurfaceShader::Lit, false, nullptr};
   if (const Mesh* mesh = renderer.mesh()) {
     if (!mesh->builtin.empty()) {
       key.shape = BuiltinMeshes::ShapeFromName(mesh->builtin);
@@ -239,8 +241,11 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
     moving = state.runBlend > 0.5f;
   }
 
+  const Vec3 scale = object.lossyScale() * (renderer.height / RunnerFigure::kHeight);
+  const float coarseFrom = kCoarseFigureDistance * std::fabs(scale.y);
+  const bool coarse = (position - camera_.eye).SqrLength() > coarseFrom * coarseFrom;
   const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
-  const BatchKey key{BuiltinShape::Box, nullptr, true, surface.shader,
+  const BatchKey key{BuiltinShape::Box, nullptr, true, coarse, surface.shader,
                      surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
                      surface.ownUniforms ? surface.source : nullptr};
   MeshBatch& batch = batches_[BatchFor(key, surface)];
@@ -255,7 +260,7 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
     f.phase = static_cast<float>(std::fmod(world.time().time * 9.0, kTwoPi));
     f.runBlend = 1;
   }
-  f.scale = object.lossyScale() * (renderer.height / RunnerFigure::kHeight);
+  f.scale = scale;
   f.rotation = object.rotation();
   Store(f.color, surface.color);
   f.action = static_cast<uint32_t>(action);
@@ -290,28 +295,24 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
     return s * half;
   };
   auto vertex = [&](Vec3 p, float alpha) {
-    RibbonVertex v;
+    RibbonVertex& v = ribbons_.emplace_back();
     v.position[0] = p.x;
     v.position[1] = p.y;
     v.position[2] = p.z;
     Store(v.color, {color.r, color.g, color.b, color.a * alpha});
-    ribbons_.push_back(v);
   };
-  Vec3 prevSide = side(0);
-  for (int i = 1; i < n; ++i) {
+  const auto base = static_cast<uint32_t>(ribbons_.size());
+  for (int i = 0; i < n; ++i) {
     const Vec3 s = side(i);
-    const Vec3 p0 = trailPoints_[static_cast<std::size_t>(i - 1)], p1 = trailPoints_[static_cast<std::size_t>(i)];
+    const Vec3 p = trailPoints_[static_cast<std::size_t>(i)];
     // Oldest points fade out.
-    const float a0 = static_cast<float>(i - 1) / static_cast<float>(n - 1);
-    const float a1 = static_cast<float>(i) / static_cast<float>(n - 1);
-    const float f0 = 0.25f + 0.75f * a0, f1 = 0.25f + 0.75f * a1;
-    vertex(p0 - prevSide, f0);
-    vertex(p0 + prevSide, f0);
-    vertex(p1 + s, f1);
-    vertex(p0 - prevSide, f0);
-    vertex(p1 + s, f1);
-    vertex(p1 - s, f1);
-    prevSide = s;
+    const float fade = 0.25f + 0.75f * static_cast<float>(i) / static_cast<float>(n - 1);
+    vertex(p - s, fade);
+    vertex(p + s, fade);
+  }
+  for (int i = 1; i < n; ++i) {
+    const uint32_t a = base + 2 * static_cast<uint32_t>(i - 1);
+    for (uint32_t k : {a, a + 1, a + 3, a, a + 3, a + 2}) ribbonIndices_.push_back(k);
   }
 }
 
@@ -487,6 +488,7 @@ void DrawList::Build(World& world, Vec2 screen) {
   shadows_.clear();
   particles_.clear();
   ribbons_.clear();
+  ribbonIndices_.clear();
   overlay_.clear();
   overlayItems_.clear();
   surface_ = {};

@@ -70,6 +70,8 @@ struct MeshBatch {
   /// A procedural mesh, or nullptr for the built-in `shape`.
   const Mesh* mesh = nullptr;
   bool figures = false;
+  /// A figure batch of figures far from the eye, drawn with the coarse figure mesh.
+  bool coarse = false;
   SurfaceShader shader = SurfaceShader::Lit;
   /// Blended, drawn after the opaque batches without writing depth.
   bool transparent = false;
@@ -93,7 +95,7 @@ struct ParticleInstance {
   float color[4];
 };
 
-/// A vertex of a trail ribbon (triangles, world space).
+/// A vertex of a trail ribbon (world space): two per trail point, joined by `ribbonIndices`.
 struct RibbonVertex {
   float position[3];
   float color[4];
@@ -144,6 +146,9 @@ struct CameraView {
 /// buttons, texts.
 class DrawList {
  public:
+  /// Figures farther than this from the eye (metres, for a 1.8 m figure) are drawn coarse.
+  static constexpr float kCoarseFigureDistance = 30;
+
   DrawList();
   ~DrawList();
 
@@ -168,6 +173,8 @@ class DrawList {
   std::span<const ShadowBlob> shadows() const { return shadows_; }
   std::span<const ParticleInstance> particles() const { return particles_; }
   std::span<const RibbonVertex> ribbons() const { return ribbons_; }
+  /// Triangles of the ribbons, three vertex numbers each.
+  std::span<const uint32_t> ribbonIndices() const { return ribbonIndices_; }
   std::span<const UIVertex> overlay() const { return overlay_; }
 
   /// Figures drawn this frame, glyph quads laid out, rectangles drawn.
@@ -184,6 +191,7 @@ class DrawList {
     BuiltinShape shape;
     const Mesh* mesh;
     bool figures;
+    bool coarse;
     SurfaceShader shader;
     bool transparent;
     const Material* material;
@@ -266,6 +274,7 @@ class DrawList {
   std::vector<ShadowBlob> shadows_;
   std::vector<ParticleInstance> particles_;
   std::vector<RibbonVertex> ribbons_;
+  std::vector<uint32_t> ribbonIndices_;
   std::vector<UIVertex> overlay_;
   std::vector<OverlayItem> overlayItems_;
   std::vector<Vec3> trailPoints_;
@@ -273,8 +282,8 @@ class DrawList {
   int figureTotal_ = 0;
   int glyphs_ = 0;
   int rects_ = 0;
-  // The last batch used per built-in shape, procedural meshes and figures.
-  int lastBatch_[kBuiltinShapeCount + 2] = {};
+  // The last batch used per built-in shape, procedural meshes, near and far figures.
+  int lastBatch_[kBuiltinShapeCount + 3] = {};
 };
 
 }  // namespace vorn

@@ -184,10 +184,10 @@ struct GlRenderer::Impl {
   bool desktop = true;
   Program mesh, figure, shadow, sky, particle, ribbon, ui;
   GpuMesh builtins[kBuiltinShapeCount];
-  GpuMesh figureMesh;
-  GLuint figurePartBuffer = 0;
+  GpuMesh figureMesh, coarseFigureMesh;
+  GLuint figurePartBuffer = 0, coarsePartBuffer = 0;
   std::unordered_map<const Mesh*, GpuMesh> procedural;
-  GLuint instanceBuffer = 0, figureBuffer = 0, shadowBuffer = 0, particleBuffer = 0, ribbonBuffer = 0, uiBuffer = 0,
+  GLuint instanceBuffer = 0, figureBuffer = 0, shadowBuffer = 0, particleBuffer = 0, ribbonBuffer = 0, ribbonIndexBuffer = 0, uiBuffer = 0,
          quadBuffer = 0, skyBuffer = 0;
   GLsizeiptr instanceCap = 0, figureCap = 0, shadowCap = 0, particleCap = 0, ribbonCap = 0, uiCap = 0;
   GLuint shadowVao = 0, skyVao = 0, particleVao = 0, ribbonVao = 0, uiVao = 0;
@@ -286,7 +286,8 @@ struct GlRenderer::Impl {
     for (std::size_t i = 0; i < batches.size(); ++i) {
       const MeshBatch& b = batches[i];
       if (b.transparent != transparent || b.instanceCount == 0 || !b.figures) continue;
-      glBindVertexArray(figureMesh.vao);
+      const GpuMesh& mesh = b.coarse ? coarseFigureMesh : figureMesh;
+      glBindVertexArray(mesh.vao);
       glBindBuffer(GL_ARRAY_BUFFER, figureBuffer);
       const GLsizei stride = sizeof(FigureInstance);
       const std::size_t base = batchOffsets[i];
@@ -298,7 +299,7 @@ struct GlRenderer::Impl {
       glVertexAttribIPointer(7, 1, GL_UNSIGNED_INT, stride, at(offsetof(FigureInstance, action)));
       glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, progress)));
       SetSurface(fu, b);
-      glDrawElementsInstanced(GL_TRIANGLES, figureMesh.indexCount, GL_UNSIGNED_INT, nullptr,
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(b.instanceCount));
       ++drawCalls;
     }
@@ -346,9 +347,10 @@ GlRenderer::~GlRenderer() {
   Impl& s = *impl_;
   for (GpuMesh& g : s.builtins) Release(g);
   Release(s.figureMesh);
+  Release(s.coarseFigureMesh);
   for (auto& [mesh, g] : s.procedural) Release(g);
-  const GLuint buffers[] = {s.instanceBuffer, s.figureBuffer, s.shadowBuffer, s.particleBuffer, s.ribbonBuffer,
-                            s.uiBuffer,       s.quadBuffer,   s.skyBuffer,    s.figurePartBuffer};
+  const GLuint buffers[] = {s.instanceBuffer, s.figureBuffer, s.shadowBuffer, s.particleBuffer, s.ribbonBuffer, s.ribbonIndexBuffer,
+                            s.uiBuffer,       s.quadBuffer,   s.skyBuffer,    s.figurePartBuffer, s.coarsePartBuffer};
   for (GLuint b : buffers)
     if (b) glDeleteBuffers(1, &b);
   const GLuint vaos[] = {s.shadowVao, s.skyVao, s.particleVao, s.ribbonVao, s.uiVao};
@@ -385,12 +387,14 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
 
   for (int i = 0; i < kBuiltinShapeCount; ++i) Upload(s.builtins[i], BuiltinMeshes::Build(static_cast<BuiltinShape>(i)));
   UploadFigure(s.figureMesh, s.figurePartBuffer, BuiltinMeshes::BuildFigure());
+  UploadFigure(s.coarseFigureMesh, s.coarsePartBuffer, BuiltinMeshes::BuildFigure(true));
   glGenBuffers(1, &s.instanceBuffer);
   glGenBuffers(1, &s.figureBuffer);
   glGenBuffers(1, &s.shadowBuffer);
   glGenBuffers(1, &s.skyBuffer);
   glGenBuffers(1, &s.particleBuffer);
   glGenBuffers(1, &s.ribbonBuffer);
+  glGenBuffers(1, &s.ribbonIndexBuffer);
   glGenBuffers(1, &s.uiBuffer);
   glGenBuffers(1, &s.quadBuffer);
 
@@ -434,6 +438,7 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
   glGenVertexArrays(1, &s.ribbonVao);
   glBindVertexArray(s.ribbonVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.ribbonBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ribbonIndexBuffer);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
@@ -502,7 +507,9 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glUseProgram(s.ribbon.id);
     glUniformMatrix4fv(s.ribbon.Uniform("u_viewProjection"), 1, GL_FALSE, cam.viewProjection.m);
     glBindVertexArray(s.ribbonVao);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ribbons.size()));
+    const auto indices = list.ribbonIndices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++s.drawCalls;
   }
 

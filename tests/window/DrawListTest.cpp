@@ -51,18 +51,27 @@ TEST(DrawListTest, CrowdIsOneFigureBatchOfOneInstanceAndOneShadowPerClone) {
   DrawList list;
   list.Build(world, {540, 960});
   EXPECT_EQ(list.figureCount(), 5000);
-  ASSERT_EQ(list.batches().size(), 1u);
-  const MeshBatch& batch = list.batches()[0];
-  EXPECT_TRUE(batch.figures);
-  EXPECT_FALSE(batch.transparent);
-  EXPECT_EQ(batch.material, nullptr);
   EXPECT_EQ(list.instanceCount(), 0u);
-  const auto figures = list.figures(batch);
-  ASSERT_EQ(figures.size(), 5000u);
   ASSERT_EQ(list.shadows().size(), 5000u);
+  // Two batches: the figures near the eye, and the far ones drawn coarse.
+  ASSERT_EQ(list.batches().size(), 2u);
+  std::size_t figures = 0;
+  const FigureInstance* probe = nullptr;
+  for (const MeshBatch& batch : list.batches()) {
+    EXPECT_TRUE(batch.figures);
+    EXPECT_FALSE(batch.transparent);
+    EXPECT_EQ(batch.material, nullptr);
+    const float coarseFrom = DrawList::kCoarseFigureDistance * 2 * 0.9f / RunnerFigure::kHeight;
+    for (const FigureInstance& f : list.figures(batch)) {
+      EXPECT_EQ((f.position - list.camera().eye).Length() > coarseFrom, batch.coarse);
+      if (f.position == Vec3{34, 0.5f, 24}) probe = &f;
+    }
+    figures += list.figures(batch).size();
+  }
+  EXPECT_EQ(figures, 5000u);
   // The 1,234th clone: where it stands, how it is turned, sized and coloured, and its shadow.
-  const FigureInstance& f = figures[1234];
-  EXPECT_EQ(f.position, (Vec3{34, 0.5f, 24}));
+  ASSERT_NE(probe, nullptr);
+  const FigureInstance& f = *probe;
   EXPECT_NEAR(Quat::Angle(f.rotation, Quat::Euler(0, 180, 0)), 0, 0.01f);
   EXPECT_NEAR(f.scale.y, 2 * 0.9f / RunnerFigure::kHeight, 1e-5f);
   EXPECT_EQ(f.color[2], 1);
@@ -348,7 +357,9 @@ TEST(DrawListTest, TrailsAreRibbonsAndParticlesAreQuads) {
   DrawList list;
   list.Build(world, {540, 960});
   ASSERT_EQ(trail.GetComponent<TrailRenderer>()->positionCount(), 10);
-  EXPECT_EQ(list.ribbons().size(), 6u * 9);
+  EXPECT_EQ(list.ribbons().size(), 2u * 10);
+  EXPECT_EQ(list.ribbonIndices().size(), 6u * 9);
+  EXPECT_LT(*std::max_element(list.ribbonIndices().begin(), list.ribbonIndices().end()), 20u);
   EXPECT_EQ(list.particles().size(), 25u);
   // The ribbon keeps its width across the track (the camera looks along it from above).
   const RibbonVertex& a = list.ribbons()[0];
