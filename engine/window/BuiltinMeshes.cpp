@@ -147,9 +147,15 @@ MeshData BuiltinMeshes::BuildFigure(bool coarse) {
   for (int part = 0; part < RunnerFigure::kPartCount; ++part) {
     MeshData shape;
     switch (RunnerFigure::kPartShapes[part]) {
-      case BuiltinShape::Sphere: shape = coarse ? Lathe(0, 4, 6) : Lathe(0, 8, 12); break;
-      case BuiltinShape::Capsule: shape = coarse ? Lathe(1, 2, 6) : Lathe(1, 6, 10); break;
-      default: shape = Box(); break;
+      case BuiltinShape::Sphere:
+        shape = coarse ? Lathe(0, 4, 6) : Lathe(0, 8, 12);
+        break;
+      case BuiltinShape::Capsule:
+        shape = coarse ? Lathe(1, 2, 6) : Lathe(1, 6, 10);
+        break;
+      default:
+        shape = Box();
+        break;
     }
     const auto base = static_cast<uint32_t>(d.vertexCount());
     d.vertices.insert(d.vertices.end(), shape.vertices.begin(), shape.vertices.end());

@@ -216,7 +216,8 @@ void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) 
   ++instanceTotal_;
 }
 
-void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedMeshRenderer& renderer, ObjectEntry& state) {
+void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedMeshRenderer& renderer,
+                         ObjectEntry& state) {
   const int64_t frame = world.time().frameCount;
   const Vec3 position = object.position();
   bool moving = false;
@@ -245,7 +246,11 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
   const float coarseFrom = kCoarseFigureDistance * std::fabs(scale.y);
   const bool coarse = (position - camera_.eye).SqrLength() > coarseFrom * coarseFrom;
   const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
-  const BatchKey key{BuiltinShape::Box, nullptr, true, coarse, surface.shader,
+  const BatchKey key{BuiltinShape::Box,
+                     nullptr,
+                     true,
+                     coarse,
+                     surface.shader,
                      surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
                      surface.ownUniforms ? surface.source : nullptr};
   MeshBatch& batch = batches_[BatchFor(key, surface)];
@@ -458,16 +463,25 @@ void DrawList::Draw(World& world, const SceneObject& object, SceneComponent* c, 
                     uint32_t& order) {
   if (!c->enabled()) return;
   switch (kind) {
-    case Kind::Mesh: AddMesh(object, *static_cast<MeshRenderer*>(c)); break;
-    case Kind::Figure: AddFigure(world, object, *static_cast<SkinnedMeshRenderer*>(c), entry); break;
-    case Kind::Trail: AddTrail(*static_cast<TrailRenderer*>(c)); break;
-    case Kind::Particles: AddParticles(*static_cast<ParticleSystem*>(c)); break;
+    case Kind::Mesh:
+      AddMesh(object, *static_cast<MeshRenderer*>(c));
+      break;
+    case Kind::Figure:
+      AddFigure(world, object, *static_cast<SkinnedMeshRenderer*>(c), entry);
+      break;
+    case Kind::Trail:
+      AddTrail(*static_cast<TrailRenderer*>(c));
+      break;
+    case Kind::Particles:
+      AddParticles(*static_cast<ParticleSystem*>(c));
+      break;
     case Kind::Rect:
     case Kind::Button:
     case Kind::Text:
       overlayItems_.push_back({static_cast<UIElement*>(c), kind, Depth(object), order++});
       break;
-    case Kind::Other: break;
+    case Kind::Other:
+      break;
   }
 }
 

@@ -53,7 +53,8 @@ struct FigureInstance {
   float progress = 1;
 };
 
-static_assert(sizeof(FigureInstance) == 18 * sizeof(float), "the figure shader reads a FigureInstance as packed floats");
+static_assert(sizeof(FigureInstance) == 18 * sizeof(float),
+              "the figure shader reads a FigureInstance as packed floats");
 
 /// A soft round shadow on the ground under a figure.
 struct ShadowBlob {
@@ -246,7 +247,8 @@ class DrawList {
   const Surface& SurfaceOf(const Material* material);
   uint32_t BatchFor(const BatchKey& key, const Surface& surface);
   void AddMesh(const SceneObject& object, const class MeshRenderer& renderer);
-  void AddFigure(World& world, const SceneObject& object, const class SkinnedMeshRenderer& renderer, ObjectEntry& entry);
+  void AddFigure(World& world, const SceneObject& object, const class SkinnedMeshRenderer& renderer,
+                 ObjectEntry& entry);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
   void AddOverlay(const OverlayItem& item);

@@ -141,7 +141,8 @@ void UploadFigure(GpuMesh& g, GLuint& partBuffer, const MeshData& d) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ARRAY_BUFFER, partBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.parts.size() * sizeof(float)), d.parts.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.parts.size() * sizeof(float)), d.parts.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -187,8 +188,8 @@ struct GlRenderer::Impl {
   GpuMesh figureMesh, coarseFigureMesh;
   GLuint figurePartBuffer = 0, coarsePartBuffer = 0;
   std::unordered_map<const Mesh*, GpuMesh> procedural;
-  GLuint instanceBuffer = 0, figureBuffer = 0, shadowBuffer = 0, particleBuffer = 0, ribbonBuffer = 0, ribbonIndexBuffer = 0, uiBuffer = 0,
-         quadBuffer = 0, skyBuffer = 0;
+  GLuint instanceBuffer = 0, figureBuffer = 0, shadowBuffer = 0, particleBuffer = 0, ribbonBuffer = 0,
+         ribbonIndexBuffer = 0, uiBuffer = 0, quadBuffer = 0, skyBuffer = 0;
   GLsizeiptr instanceCap = 0, figureCap = 0, shadowCap = 0, particleCap = 0, ribbonCap = 0, uiCap = 0;
   GLuint shadowVao = 0, skyVao = 0, particleVao = 0, ribbonVao = 0, uiVao = 0;
   // Byte offset of each batch's instances in its stream buffer, this frame.
@@ -203,8 +204,8 @@ struct GlRenderer::Impl {
   MeshUniforms mu{}, fu{};
 
   static MeshUniforms UniformsOf(const Program& p) {
-    return {p.Uniform("u_viewProjection"), p.Uniform("u_shader"),  p.Uniform("u_stripes"),  p.Uniform("u_texOffset"),
-            p.Uniform("u_hitPosition"),    p.Uniform("u_hitTime"), p.Uniform("u_eye"),      p.Uniform("u_lightDir"),
+    return {p.Uniform("u_viewProjection"), p.Uniform("u_shader"),   p.Uniform("u_stripes"), p.Uniform("u_texOffset"),
+            p.Uniform("u_hitPosition"),    p.Uniform("u_hitTime"),  p.Uniform("u_eye"),     p.Uniform("u_lightDir"),
             p.Uniform("u_ambient"),        p.Uniform("u_fogColor"), p.Uniform("u_fogRange")};
   }
 
@@ -240,12 +241,14 @@ struct GlRenderer::Impl {
     for (std::size_t i = 0; i < batches.size(); ++i)
       if (!batches[i].figures && !list.instances(batches[i]).empty())
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batchOffsets[i]),
-                        static_cast<GLsizeiptr>(list.instances(batches[i]).size_bytes()), list.instances(batches[i]).data());
+                        static_cast<GLsizeiptr>(list.instances(batches[i]).size_bytes()),
+                        list.instances(batches[i]).data());
     Orphan(figureBuffer, figureCap, figureBytes);
     for (std::size_t i = 0; i < batches.size(); ++i)
       if (batches[i].figures && !list.figures(batches[i]).empty())
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batchOffsets[i]),
-                        static_cast<GLsizeiptr>(list.figures(batches[i]).size_bytes()), list.figures(batches[i]).data());
+                        static_cast<GLsizeiptr>(list.figures(batches[i]).size_bytes()),
+                        list.figures(batches[i]).data());
   }
 
   GpuMesh* MeshOf(const MeshBatch& b) {
@@ -349,8 +352,9 @@ GlRenderer::~GlRenderer() {
   Release(s.figureMesh);
   Release(s.coarseFigureMesh);
   for (auto& [mesh, g] : s.procedural) Release(g);
-  const GLuint buffers[] = {s.instanceBuffer, s.figureBuffer, s.shadowBuffer, s.particleBuffer, s.ribbonBuffer, s.ribbonIndexBuffer,
-                            s.uiBuffer,       s.quadBuffer,   s.skyBuffer,    s.figurePartBuffer, s.coarsePartBuffer};
+  const GLuint buffers[] = {s.instanceBuffer, s.figureBuffer,      s.shadowBuffer,    s.particleBuffer,
+                            s.ribbonBuffer,   s.ribbonIndexBuffer, s.uiBuffer,        s.quadBuffer,
+                            s.skyBuffer,      s.figurePartBuffer,  s.coarsePartBuffer};
   for (GLuint b : buffers)
     if (b) glDeleteBuffers(1, &b);
   const GLuint vaos[] = {s.shadowVao, s.skyVao, s.particleVao, s.ribbonVao, s.uiVao};
@@ -377,7 +381,8 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
     return false;
   }
   s.desktop = std::strncmp(v, "OpenGL ES", 9) != 0;
-  if (!Link(dir, "mesh", "mesh", s.desktop, s.mesh, error) || !Link(dir, "figure", "mesh", s.desktop, s.figure, error) ||
+  if (!Link(dir, "mesh", "mesh", s.desktop, s.mesh, error) ||
+      !Link(dir, "figure", "mesh", s.desktop, s.figure, error) ||
       !Link(dir, "shadow", "shadow", s.desktop, s.shadow, error) || !Link(dir, "sky", "sky", s.desktop, s.sky, error) ||
       !Link(dir, "particle", "particle", s.desktop, s.particle, error) ||
       !Link(dir, "ribbon", "ribbon", s.desktop, s.ribbon, error) || !Link(dir, "ui", "ui", s.desktop, s.ui, error))
@@ -508,7 +513,8 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glUniformMatrix4fv(s.ribbon.Uniform("u_viewProjection"), 1, GL_FALSE, cam.viewProjection.m);
     glBindVertexArray(s.ribbonVao);
     const auto indices = list.ribbonIndices();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
+                 GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++s.drawCalls;
   }

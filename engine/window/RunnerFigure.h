@@ -47,8 +47,9 @@ class RunnerFigure {
   /// of each leg, then upper arm and forearm of each arm. The figure shader poses the same
   /// parts in the same order from one FigureInstance.
   static constexpr BuiltinShape kPartShapes[kPartCount] = {
-      BuiltinShape::Box,     BuiltinShape::Sphere,  BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule,
-      BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule};
+      BuiltinShape::Box,     BuiltinShape::Sphere,  BuiltinShape::Capsule, BuiltinShape::Capsule,
+      BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule,
+      BuiltinShape::Capsule, BuiltinShape::Capsule};
 
   /// The action the animator's bools ask for: the most recently switched on of "Death"
   /// (fall), "GetUp" (rise) and "GetUpRun" (run); with none of them, running while `moving`

@@ -44,7 +44,8 @@ TEST(DrawListTest, CrowdIsOneFigureBatchOfOneInstanceAndOneShadowPerClone) {
                   "components": [{"type": "SkinnedMeshRenderer", "height": 0.9, "material": {"color": [0, 0, 1, 1]}}]})");
   const SceneObject& templ = *world.FindByFileId("clone");
   for (int i = 0; i < 5000; ++i) {
-    SceneObject& c = world.Spawn(templ, {static_cast<float>(i % 50), 0.5f, static_cast<float>(i / 50)}, templ.localRotation());
+    SceneObject& c =
+        world.Spawn(templ, {static_cast<float>(i % 50), 0.5f, static_cast<float>(i / 50)}, templ.localRotation());
     c.SetActive(true);
   }
   world.Step(kDt);
@@ -111,17 +112,29 @@ TEST(DrawListTest, CameraCarriesSkyFogAndLight) {
   const Vec3 defaultLight = Vec3{-0.4f, -1, 0.3f}.Normalized();
   const Case cases[] = {
       {"defaults: flat background, no fog", "", false, false, defaultLight, 0.55f},
-      {"a sky gradient", R"(, "skyTopColor": [0.1, 0.2, 0.6, 1], "skyHorizonColor": [0.8, 0.7, 0.6, 1])", true, false, defaultLight,
-       0.55f},
-      {"fog over a range", R"(, "fogColor": [0.7, 0.7, 0.8, 1], "fogStart": 40, "fogEnd": 120)", false, true, defaultLight, 0.55f},
+      {"a sky gradient", R"(, "skyTopColor": [0.1, 0.2, 0.6, 1], "skyHorizonColor": [0.8, 0.7, 0.6, 1])", true, false,
+       defaultLight, 0.55f},
+      {"fog over a range", R"(, "fogColor": [0.7, 0.7, 0.8, 1], "fogStart": 40, "fogEnd": 120)", false, true,
+       defaultLight, 0.55f},
       {"an empty fog range is no fog", R"(, "fogStart": 50, "fogEnd": 50)", false, false, defaultLight, 0.55f},
-      {"light straight down, unnormalised", R"(, "lightDirection": [0, -3, 0], "ambient": 0.2)", false, false, {0, -1, 0}, 0.2f},
-      {"a zero light and too much ambient", R"(, "lightDirection": [0, 0, 0], "ambient": 1.5)", false, false, {0, -1, 0}, 1},
+      {"light straight down, unnormalised",
+       R"(, "lightDirection": [0, -3, 0], "ambient": 0.2)",
+       false,
+       false,
+       {0, -1, 0},
+       0.2f},
+      {"a zero light and too much ambient",
+       R"(, "lightDirection": [0, 0, 0], "ambient": 1.5)",
+       false,
+       false,
+       {0, -1, 0},
+       1},
   };
   for (const Case& c : cases) {
     World world;
-    ASSERT_TRUE(world.LoadSceneJson(std::string(R"({"objects": [{"id": "cam", "components": [{"type": "Camera")") + c.camera +
-                                    "}]}]}")
+    ASSERT_TRUE(world
+                    .LoadSceneJson(std::string(R"({"objects": [{"id": "cam", "components": [{"type": "Camera")") +
+                                   c.camera + "}]}]}")
                     .ok())
         << c.name;
     world.Step(kDt);

@@ -155,7 +155,8 @@ TEST_F(RenderTest, FigureShaderPosesTheFigureAsTheReferenceDoes) {
   const Case cases[] = {{"standing", nullptr, false}, {"running", nullptr, true}, {"fallen", "Death", false}};
   for (const Case& c : cases) {
     World world;
-    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+    ASSERT_TRUE(world
+                    .LoadSceneJson(R"({"objects": [
       {"id": "cam", "position": [7, 1, 0], "rotation": [0, -90, 0], "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},
       {"id": "runner", "components": [{"type": "Animator"},
         {"type": "SkinnedMeshRenderer", "material": {"shader": "unlit", "color": [1, 0, 0, 1]}}]}]})")
@@ -198,7 +199,8 @@ TEST_F(RenderTest, FigureShaderPosesTheFigureAsTheReferenceDoes) {
 // every figure has a soft shadow on the ground.
 TEST_F(RenderTest, SkyGradientFogAndShadows) {
   World world;
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
     {"id": "cam", "position": [0, 2, -6], "rotation": [10, 0, 0], "components": [{"type": "Camera",
       "skyTopColor": [0.1, 0.2, 0.8, 1], "skyHorizonColor": [0.9, 0.8, 0.6, 1], "fogColor": [0.9, 0.8, 0.6, 1],
       "fogStart": 20, "fogEnd": 60, "lightDirection": [0, -1, 0], "ambient": 0.5}]},
@@ -218,12 +220,15 @@ TEST_F(RenderTest, SkyGradientFogAndShadows) {
   const Vec2 justAbove = Seen(list(), {-15, 3, 100});
   EXPECT_LT(Distance(image.At(static_cast<int>(justAbove.x), static_cast<int>(justAbove.y)), horizon), 0.15f)
       << "near the horizon the sky is the horizon colour";
-  EXPECT_GT(image.Fraction(Seen(list(), {2.5f, 0.5f, 3}), {3, 3}, [](Rgba p) { return p.g > 0.95f && p.r < 0.05f; }), 0.9f)
+  EXPECT_GT(image.Fraction(Seen(list(), {2.5f, 0.5f, 3}), {3, 3}, [](Rgba p) { return p.g > 0.95f && p.r < 0.05f; }),
+            0.9f)
       << "a near box keeps its colour";
-  EXPECT_GT(image.Fraction(Seen(list(), {0, 2, 79.5f}), {3, 3}, [&](Rgba p) { return Distance(p, horizon) < 0.05f; }), 0.9f)
+  EXPECT_GT(image.Fraction(Seen(list(), {0, 2, 79.5f}), {3, 3}, [&](Rgba p) { return Distance(p, horizon) < 0.05f; }),
+            0.9f)
       << "a box beyond the fog's end is all fog";
   // Beside the feet, the ground is darker than in the open.
-  const Rgba open = image.At(static_cast<int>(Seen(list(), {1.5f, 0, 0}).x), static_cast<int>(Seen(list(), {1.5f, 0, 0}).y));
+  const Rgba open =
+      image.At(static_cast<int>(Seen(list(), {1.5f, 0, 0}).x), static_cast<int>(Seen(list(), {1.5f, 0, 0}).y));
   const Vec2 besideFeet = Seen(list(), {0.25f, 0, -0.05f});
   const Rgba shaded = image.At(static_cast<int>(besideFeet.x), static_cast<int>(besideFeet.y));
   EXPECT_GT(open.r, 0.9f);
