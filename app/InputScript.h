@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/Result.h"
 
 namespace vorn {
 
@@ -12,8 +13,8 @@ namespace vorn {
 /// listed have no touches, and pointer, axes and buttons keep their last values.
 class InputScript {
  public:
-  /// Reads a script; on bad data returns nothing and sets error to "FILE: /pointer: what".
-  static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  /// Reads a script; on bad data the error is "FILE: /json/pointer: what is wrong".
+  static Result<InputScript> Load(const std::string& path);
   /// Writes frame `frame`'s input into `input` (between BeginFrame and EndInput).
   void Apply(int64_t frame, InputState& input) const;
   std::optional<Vec2> screen;

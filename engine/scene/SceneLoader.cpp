@@ -1,9 +1,9 @@
 // Scene files: {"name": …, "objects": [ … ]}. See README.md for the format.
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflect.h"
@@ -13,30 +13,21 @@ namespace vorn {
 
 namespace {
 
+/// The error line of a failed load, "FILE: /json/pointer: what is wrong".
 struct SceneError {
-  std::string file;
-  std::string pointer;
-  std::string message;
+  SceneError(std::string_view file, std::string_view pointer, std::string_view message)
+      : line(FormatError(file, pointer, message)) {}
+  explicit SceneError(std::string formatted) : line(std::move(formatted)) {}
+  std::string line;
 };
 
-std::string Escape(std::string_view token) {
-  std::string out;
-  for (char c : token) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
+std::string Escape(std::string_view token) { return EscapePointerToken(token); }
 
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
+// Deeper hierarchies are no scene anyone builds; the limit keeps the loader's recursion and
+// the engine's walks over the tree within the stack.
+constexpr int kMaxObjectDepth = 256;
+// Prefabs that instance prefabs multiply; one load stops before it eats the device's memory.
+constexpr std::size_t kMaxObjectsPerLoad = 1'000'000;
 
 }  // namespace
 
@@ -56,7 +47,10 @@ class SceneBuilder final : public FieldReadContext {
         if (key != "name" && key != "objects" && key != "description")
           throw SceneError{label_, "/" + Escape(key), "unknown key"};
       }
-      if (doc.contains("name") && !doc["name"].is_string()) throw SceneError{label_, "/name", "expected a string"};
+      if (doc.contains("name")) {
+        if (!doc["name"].is_string()) throw SceneError{label_, "/name", "expected a string"};
+        sceneName_ = doc["name"].get<std::string>();
+      }
       if (!doc.contains("objects") || !doc["objects"].is_array())
         throw SceneError{label_, "/objects", "expected an array of objects"};
       const auto& objects = doc["objects"];
@@ -65,10 +59,10 @@ class SceneBuilder final : public FieldReadContext {
       for (Pending& p : pendingFields_) ReadFields(p);
       for (PendingOverride& o : overrides_) ApplyOverride(o);
     } catch (const SceneError& e) {
-      for (SceneObject* o : built_)
-        if (!o->parent_) world_.Destroy(*o);
-      world_.FlushDestroyed();
-      return {e.file + ": " + (e.pointer.empty() ? "/" : e.pointer) + ": " + e.message};
+      return Abandon(e.line);
+    } catch (const nlohmann::json::exception& e) {
+      // Every value is checked before it is taken; this is the last guard at the boundary.
+      return Abandon(FormatError(label_, "/", std::string("unexpected JSON: ") + e.what()));
     }
     // The new scene replaces the old one only once it has loaded whole.
     for (SceneObject* o : oldRoots) world_.Destroy(*o);
@@ -77,6 +71,9 @@ class SceneBuilder final : public FieldReadContext {
       if (!o->parent_ && o->activeSelf_) world_.ActivateTree(*o);
     return {};
   }
+
+  /// The scene's "name", when the file gives one.
+  const std::optional<std::string>& sceneName() const { return sceneName_; }
 
   SceneObject* ResolveObject(std::string_view id) override {
     std::string scope = currentScope_;
@@ -111,12 +108,17 @@ class SceneBuilder final : public FieldReadContext {
     SceneObject* object;
   };
 
-  nlohmann::json Parse(std::string_view text, const std::string& file) {
-    try {
-      return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw SceneError{file, "/", std::string("unreadable JSON: ") + e.what()};
-    }
+  SceneLoadResult Abandon(std::string line) {
+    for (SceneObject* o : built_)
+      if (!o->parent_) world_.Destroy(*o);
+    world_.FlushDestroyed();
+    return SceneLoadResult::Failure(std::move(line));
+  }
+
+  static nlohmann::json Parse(std::string_view text, const std::string& file) {
+    Result<nlohmann::json> doc = ParseJson(text, file);
+    if (!doc) throw SceneError(std::move(doc.error));
+    return *std::move(doc);
   }
 
   const nlohmann::json& Prefab(const std::string& relative, const std::string& file, const std::string& pointer) {
@@ -124,9 +126,9 @@ class SceneBuilder final : public FieldReadContext {
       throw SceneError{file, pointer, "a prefab path stays inside the content directory"};
     const std::string path = world_.project().contentDir + "/" + relative;
     if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
-    std::string text;
-    if (!ReadText(path, text)) throw SceneError{file, pointer, "cannot read prefab " + relative};
-    nlohmann::json j = Parse(text, relative);
+    Result<std::string> text = ReadTextFile(path);
+    if (!text) throw SceneError{file, pointer, "cannot read prefab \"" + relative + "\": " + text.error};
+    nlohmann::json j = Parse(*text, relative);
     if (!j.is_object() || !j.contains("object") || !j["object"].is_object())
       throw SceneError{relative, "/object", "a prefab file holds one object under \"object\""};
     return prefabs_.emplace(path, std::move(j)).first->second;
@@ -134,9 +136,9 @@ class SceneBuilder final : public FieldReadContext {
 
   static int ReadLayer(const nlohmann::json& v, World& world, const std::string& file, const std::string& ptr) {
     if (v.is_number_integer()) {
-      const int n = v.get<int>();
-      if (n < 0 || n > 31) throw SceneError{file, ptr, "layer must be 0..31"};
-      return n;
+      Result<int> n = JsonToInteger<int>(v, 0, 31);
+      if (!n) throw SceneError{file, ptr, "layer must be 0..31"};
+      return *n;
     }
     if (v.is_string()) {
       const int n = world.project().LayerByName(v.get<std::string>());
@@ -150,8 +152,9 @@ class SceneBuilder final : public FieldReadContext {
     if (!v.is_array() || v.size() != 3) throw SceneError{file, ptr, "expected [x, y, z]"};
     Vec3 out;
     for (int i = 0; i < 3; ++i) {
-      if (!v[i].is_number()) throw SceneError{file, ptr + "/" + std::to_string(i), "expected a number"};
-      (&out.x)[i] = v[i].get<float>();
+      Result<float> n = JsonToFloat(v[i]);
+      if (!n) throw SceneError{file, ptr + "/" + std::to_string(i), n.error};
+      (&out.x)[i] = *n;
     }
     return out;
   }
@@ -178,6 +181,10 @@ class SceneBuilder final : public FieldReadContext {
   void BuildObject(const nlohmann::json& j, const std::string& file, const std::string& ptr, const std::string& scope,
                    SceneObject* parent) {
     if (!j.is_object()) throw SceneError{file, ptr, "expected an object"};
+    if (depth_ >= kMaxObjectDepth)
+      throw SceneError{file, ptr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"};
+    if (++objectCount_ > kMaxObjectsPerLoad)
+      throw SceneError{file, ptr, "one load creates at most " + std::to_string(kMaxObjectsPerLoad) + " objects"};
     static const char* kKeys[] = {"id",    "name",       "tag",      "layer",    "active",   "position", "rotation",
                                   "scale", "components", "children", "prefab",   "overrides", "description"};
     for (auto& [key, value] : j.items()) {
@@ -259,8 +266,10 @@ class SceneBuilder final : public FieldReadContext {
     if (j.contains("children")) {
       const auto& children = j["children"];
       if (!children.is_array()) throw SceneError{file, ptr + "/children", "expected an array"};
+      ++depth_;
       for (std::size_t i = 0; i < children.size(); ++i)
         BuildObject(children[i], file, ptr + "/children/" + std::to_string(i), scope, &o);
+      --depth_;
     }
   }
 
@@ -309,24 +318,20 @@ class SceneBuilder final : public FieldReadContext {
   std::vector<PendingOverride> overrides_;
   std::string currentScope_;
   int prefabDepth_ = 0;
+  std::optional<std::string> sceneName_;
+  int depth_ = 0;  // of the object being built: 0 for a root
+  std::size_t objectCount_ = 0;
 };
 
 SceneLoadResult World::LoadSceneFile(const std::string& path) {
-  std::string text;
-  if (!ReadText(path, text)) return {path + ": /: cannot read the file"};
+  Result<std::string> read = ReadTextFile(path);
+  if (!read) return SceneLoadResult::Failure(FormatError(path, "/", "cannot read the file: " + read.error));
   std::string label = path;
   const std::string& content = project_.contentDir;
   if (label.rfind(content + "/", 0) == 0) label = "content/" + label.substr(content.size() + 1);
   SceneBuilder builder(*this, label);
-  SceneLoadResult r = builder.Build(text);
-  if (r.ok()) {
-    sceneName_ = std::filesystem::path(path).stem().string();
-    try {
-      auto doc = nlohmann::json::parse(text);
-      if (doc.contains("name") && doc["name"].is_string()) sceneName_ = doc["name"].get<std::string>();
-    } catch (...) {
-    }
-  }
+  SceneLoadResult r = builder.Build(*read);
+  if (r.ok()) sceneName_ = builder.sceneName().value_or(std::filesystem::path(path).stem().string());
   return r;
 }
 

@@ -64,7 +64,7 @@ TEST_P(SceneFileErrorTest, StopsTheLoadWithFileAndPointer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFileErrorTest,
     ::testing::Values(
-        BadScene{R"({"objects": [)", "bad.json: /: unreadable JSON: "
+        BadScene{R"({"objects": [)", "bad.json: /objects/0: unreadable JSON: "
                                      "[json.exception.parse_error.101] parse error at line 1, column 14: syntax error "
                                      "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})",
