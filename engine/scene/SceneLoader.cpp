@@ -1,4 +1,5 @@
 // Scene files: {"name": …, "objects": [ … ]}. See README.md for the format.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -134,6 +135,36 @@ class SceneBuilder final : public FieldReadContext {
     return prefabs_.emplace(path, std::move(j)).first->second;
   }
 
+  static SceneError TooManyObjects(const std::string& file, const std::string& ptr) {
+    return SceneError{file, ptr, "one load creates at most " + std::to_string(kMaxObjectsPerLoad) + " objects"};
+  }
+
+  /// The objects one instance of a prefab makes, counting up to just over the limit. Faults are
+  /// left for the build to report in their place.
+  std::size_t PrefabSize(const std::string& relative) {
+    if (auto it = prefabSizes_.find(relative); it != prefabSizes_.end()) return it->second;
+    prefabSizes_[relative] = 0;  // a prefab that holds itself is refused by the build
+    std::size_t size = 0;
+    try {
+      size = CountObjects(Prefab(relative, label_, "")["object"], 0);
+    } catch (const SceneError&) {
+    }
+    prefabSizes_[relative] = size;
+    return size;
+  }
+
+  std::size_t CountObjects(const nlohmann::json& j, int depth) {
+    if (!j.is_object() || depth >= kMaxObjectDepth) return 0;
+    std::size_t count = 1;
+    if (auto p = j.find("prefab"); p != j.end() && p->is_string()) count = PrefabSize(p->get<std::string>());
+    if (auto c = j.find("children"); c != j.end() && c->is_array())
+      for (const auto& child : *c) {
+        count += CountObjects(child, depth + 1);
+        if (count > kMaxObjectsPerLoad) break;
+      }
+    return std::min(count, kMaxObjectsPerLoad + 1);
+  }
+
   static int ReadLayer(const nlohmann::json& v, World& world, const std::string& file, const std::string& ptr) {
     if (v.is_number_integer()) {
       Result<int> n = JsonToInteger<int>(v, 0, 31);
@@ -183,8 +214,7 @@ class SceneBuilder final : public FieldReadContext {
     if (!j.is_object()) throw SceneError{file, ptr, "expected an object"};
     if (depth_ >= kMaxObjectDepth)
       throw SceneError{file, ptr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"};
-    if (++objectCount_ > kMaxObjectsPerLoad)
-      throw SceneError{file, ptr, "one load creates at most " + std::to_string(kMaxObjectsPerLoad) + " objects"};
+    if (++objectCount_ > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr);
     static const char* kKeys[] = {"id",    "name",       "tag",      "layer",    "active",   "position", "rotation",
                                   "scale", "components", "children", "prefab",   "overrides", "description"};
     for (auto& [key, value] : j.items()) {
@@ -214,6 +244,8 @@ class SceneBuilder final : public FieldReadContext {
       const std::string prefabFile = j["prefab"].get<std::string>();
       if (++prefabDepth_ > 8) throw SceneError{file, ptr + "/prefab", "prefabs nest too deep"};
       const nlohmann::json& root = Prefab(prefabFile, file, ptr + "/prefab")["object"];
+      // Counted before it is built: prefabs of prefabs can ask for more than memory holds.
+      if (objectCount_ - 1 + PrefabSize(prefabFile) > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr + "/prefab");
       // The prefab's contents live in the instance's scope: instance/childId.
       std::string rootLocal = root.contains("id") && root["id"].is_string() ? root["id"].get<std::string>() : "";
       prefabRoots_[fullId] = {rootLocal, &o};
@@ -321,6 +353,7 @@ class SceneBuilder final : public FieldReadContext {
   std::optional<std::string> sceneName_;
   int depth_ = 0;  // of the object being built: 0 for a root
   std::size_t objectCount_ = 0;
+  std::map<std::string, std::size_t> prefabSizes_;
 };
 
 SceneLoadResult World::LoadSceneFile(const std::string& path) {
