@@ -40,7 +40,11 @@ TouchPhase ReadPhase(const nlohmann::json& j, const std::string& ptr) {
 Result<InputScript> InputScript::Load(const std::string& path) {
   Result<std::string> text = ReadTextFile(path);
   if (!text) return Result<InputScript>::Failure(FormatError(path, "/", "cannot read the file: " + text.error));
-  Result<nlohmann::json> doc = ParseJson(*text, path);
+  return Parse(*text, path);
+}
+
+Result<InputScript> InputScript::Parse(std::string_view text, const std::string& path) {
+  Result<nlohmann::json> doc = ParseJson(text, path);
   if (!doc) return Result<InputScript>::Failure(std::move(doc.error));
   const nlohmann::json& j = *doc;
   InputScript script;

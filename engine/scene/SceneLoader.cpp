@@ -24,6 +24,9 @@ struct SceneError {
 
 std::string Escape(std::string_view token) { return EscapePointerToken(token); }
 
+/// An id as scene files write it: a string, or an integer in its decimal form.
+std::string IdText(const nlohmann::json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
+
 // Deeper hierarchies are no scene anyone builds; the limit keeps the loader's recursion and
 // the engine's walks over the tree within the stack.
 constexpr int kMaxObjectDepth = 256;
@@ -224,7 +227,7 @@ class SceneBuilder final : public FieldReadContext {
     }
     if (!j.contains("id") || !(j["id"].is_string() || j["id"].is_number_integer()))
       throw SceneError{file, ptr + "/id", "every object needs an id (a string or an integer)"};
-    const std::string localId = j["id"].is_string() ? j["id"].get<std::string>() : std::to_string(j["id"].get<long long>());
+    const std::string localId = IdText(j["id"]);
     if (localId.empty() || localId.find('/') != std::string::npos || localId.find('#') != std::string::npos)
       throw SceneError{file, ptr + "/id", "an id is not empty and has no '/' or '#'"};
     const std::string fullId = scope.empty() ? localId : scope + "/" + localId;
@@ -395,7 +398,7 @@ SceneObject* ReadObjectRef(const nlohmann::json& j, FieldReadContext& ctx) {
   if (j.is_null()) return nullptr;
   if (!j.is_object() || !j.contains("ref") || !(j["ref"].is_string() || j["ref"].is_number_integer()))
     throw FieldError{"expected {\"ref\": id} or null", ""};
-  const std::string id = j["ref"].is_string() ? j["ref"].get<std::string>() : std::to_string(j["ref"].get<long long>());
+  const std::string id = IdText(j["ref"]);
   SceneObject* o = ctx.ResolveObject(id);
   if (!o) throw FieldError{"dangling reference: no object with id \"" + id + "\"", "/ref"};
   return o;
@@ -442,8 +445,8 @@ void ReadSignalBindings(SignalBase& signal, const nlohmann::json& j, FieldReadCo
     if (b.contains("argument")) {
       const auto& a = b["argument"];
       if (a.is_boolean()) binding.argument = a.get<bool>();
-      else if (a.is_number_integer()) binding.argument = a.get<int>();
-      else if (a.is_number()) binding.argument = a.get<float>();
+      else if (a.is_number_integer()) binding.argument = Take(JsonToInteger<int>(a), at + "/argument");
+      else if (a.is_number()) binding.argument = ReadFloat(a, at + "/argument");
       else if (a.is_string()) binding.argument = a.get<std::string>();
       else throw FieldError{"a fixed argument is a bool, number or string", at + "/argument"};
     }
