@@ -32,14 +32,16 @@ const vorn::ProjectSettings& Project() {
     return project;
 }
 
-// Scenes that win a level write a save file: into a directory of the fuzz run's own.
-const std::string& DataDir() {
-    static const std::string dir = [] {
-        char pattern[] = "/tmp/vorn-scene-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) Fail("no temporary directory", pattern);
-        std::atexit([] { std::filesystem::remove_all(DataDir()); });
-        return std::string(pattern);
+// Scenes that win a level write a save file: into a directory of the fuzz run's own, removed at
+// exit (a plain array, so it is still there when the exit handlers run).
+const char* DataDir() {
+    static char dir[] = "/tmp/vorn-scene-fuzz-XXXXXX";
+    static const bool made = [] {
+        if (!mkdtemp(dir)) Fail("no temporary directory", dir);
+        std::atexit([] { std::filesystem::remove_all(dir); });
+        return true;
     }();
+    (void)made;
     return dir;
 }
 
