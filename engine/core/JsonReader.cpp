@@ -82,7 +82,12 @@ class DocumentBuilder {
   }
   bool Add(json&& value) {
     Place(std::move(value));
+    MemberDone();
     return true;
+  }
+  // A fault after a complete member is the enclosing object's, not that member's.
+  void MemberDone() {
+    if (!levels_.empty() && levels_.back().node->is_object()) levels_.back().keyed = false;
   }
   bool Open(json&& container) {
     Level level;
@@ -92,6 +97,7 @@ class DocumentBuilder {
   }
   bool Close() {
     levels_.pop_back();
+    MemberDone();
     return true;
   }
 

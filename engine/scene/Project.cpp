@@ -123,5 +123,4 @@ Result<ProjectSettings> ProjectSettings::Load(const std::string& path) {
   }
 }
 
-
 }  // namespace vorn

@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json: /objects/0/prefab: a prefab path stays inside the content directory"},
         // Numbers beyond double range stop the parser itself; the pointer says where.
         BadScene{"8E888", "bad.json: /: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
+        BadScene{R"({"objects": [{"id": "a", "tag": "t",}]})",
+                 "bad.json: /objects/0: unreadable JSON: [json.exception.parse_error.101] parse error at line 1, "
+                 "column 37: syntax error while parsing object key - unexpected '}'; expected string literal"},
         BadScene{R"({"objects": [{"id": "a", "position": [0, -8E888, 0]}]})",
                  "bad.json: /objects/0/position/1: unreadable JSON: [json.exception.out_of_range.406] number overflow "
                  "parsing '-8E888'"},
