@@ -31,9 +31,11 @@ class DocumentBuilder {
   bool start_array(std::size_t) { return Open(json::array()); }
   bool key(json::string_t& k) {
     Level& level = levels_.back();
-    level.key = k;
+    // A repeated key takes the later value, as nlohmann's own parser does.
+    auto member = level.node->get_ref<json::object_t&>().try_emplace(std::move(k)).first;
+    level.key = &member->first;
+    level.slot = &member->second;
     level.keyed = true;
-    level.slot = &(*level.node)[k];
     return true;
   }
   bool end_object() { return Close(); }
@@ -44,7 +46,7 @@ class DocumentBuilder {
       const Level& level = levels_[i];
       if (level.node->is_object()) {
         if (!level.keyed) break;
-        pointer += "/" + EscapePointerToken(level.key);
+        pointer += "/" + EscapePointerToken(*level.key);
       } else {
         // The element being read: the last one when it is itself an open container.
         std::size_t index = level.node->size();
@@ -63,7 +65,7 @@ class DocumentBuilder {
   struct Level {
     json* node = nullptr;
     json* slot = nullptr;  // the member the next value of an object goes to
-    std::string key;
+    const std::string* key = nullptr;
     bool keyed = false;
   };
 
