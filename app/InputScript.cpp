@@ -102,8 +102,7 @@ Result<InputScript> InputScript::Parse(std::string_view text, const std::string&
       if (f.contains("buttons")) {
         if (!f["buttons"].is_object()) throw ScriptError{fp + "/buttons", "expected {name: bool}"};
         for (auto& [name, v] : f["buttons"].items()) {
-          if (!v.is_boolean())
-            throw ScriptError{fp + "/buttons/" + EscapePointerToken(name), "expected true or false"};
+          if (!v.is_boolean()) throw ScriptError{fp + "/buttons/" + EscapePointerToken(name), "expected true or false"};
           frame.buttons.emplace_back(name, v.get<bool>());
         }
       }

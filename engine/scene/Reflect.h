@@ -50,9 +50,7 @@ T Take(Result<T> value, std::string_view pointer = {}) {
   if (!value) throw FieldError{std::move(value.error), std::string(pointer)};
   return *std::move(value);
 }
-inline float ReadFloat(const nlohmann::json& j, std::string_view pointer = {}) {
-  return Take(JsonToFloat(j), pointer);
-}
+inline float ReadFloat(const nlohmann::json& j, std::string_view pointer = {}) { return Take(JsonToFloat(j), pointer); }
 inline void ExpectArray(const nlohmann::json& j, std::size_t minSize, std::size_t maxSize, const char* what) {
   if (!j.is_array() || j.size() < minSize || j.size() > maxSize) Expected(what, j);
 }
@@ -61,8 +59,10 @@ inline void ExpectArray(const nlohmann::json& j, std::size_t minSize, std::size_
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(T& out, const nlohmann::json& j, FieldReadContext&) {
-    if constexpr (std::is_same_v<T, float>) out = detail::ReadFloat(j);
-    else out = static_cast<T>(detail::Take(JsonToDouble(j)));
+    if constexpr (std::is_same_v<T, float>)
+      out = detail::ReadFloat(j);
+    else
+      out = static_cast<T>(detail::Take(JsonToDouble(j)));
   }
   static nlohmann::json Write(const T& v) {
     if constexpr (std::is_same_v<T, float>) return detail::JsonFloat(v);

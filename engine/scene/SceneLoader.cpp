@@ -445,8 +445,10 @@ void ReadSignalBindings(SignalBase& signal, const nlohmann::json& j, FieldReadCo
     if (b.contains("argument")) {
       const auto& a = b["argument"];
       if (a.is_boolean()) binding.argument = a.get<bool>();
-      else if (a.is_number_integer()) binding.argument = Take(JsonToInteger<int>(a), at + "/argument");
-      else if (a.is_number()) binding.argument = ReadFloat(a, at + "/argument");
+      else if (a.is_number_integer())
+        binding.argument = Take(JsonToInteger<int>(a), at + "/argument");
+      else if (a.is_number())
+        binding.argument = ReadFloat(a, at + "/argument");
       else if (a.is_string()) binding.argument = a.get<std::string>();
       else throw FieldError{"a fixed argument is a bool, number or string", at + "/argument"};
     }

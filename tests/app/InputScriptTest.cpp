@@ -56,8 +56,9 @@ TEST_P(InputScriptErrorTest, NamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InputScriptErrorTest,
     ::testing::Values(
-        BadScript{R"({"frames": [{"frame": 8E888}]})",
-                  "/frames/0/frame: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
+        BadScript{
+            R"({"frames": [{"frame": 8E888}]})",
+            "/frames/0/frame: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
         BadScript{R"({"frames": [{"frame": 1, "touches": [{"id": 10000000000, "phase": "began"}]}]})",
                   "/frames/0/touches/0/id: integer out of range"},
         BadScript{R"({"frames": [{"frame": 1, "touches": [{"id": -2147483649, "phase": "began"}]}]})",
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"({"screen": [1e39, 960], "frames": []})", "/screen/0: number out of range"},
         BadScript{R"({"frames": [{"frame": 1, "axes": {"Mouse/X": -1e39}}]})",
                   "/frames/0/axes/Mouse~1X: number out of range"},
-        BadScript{R"({"frames": [{"frame": 18446744073709551615}]})", "/frames/0/frame: expected a frame number from 1"}));
+        BadScript{R"({"frames": [{"frame": 18446744073709551615}]})",
+                  "/frames/0/frame: expected a frame number from 1"}));
 
 TEST_F(InputScriptFile, ADirectoryGivesTheSystemsReason) {
   const auto script = vorn::InputScript::Load(dir.string());

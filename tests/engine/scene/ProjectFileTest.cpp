@@ -32,8 +32,9 @@ TEST_P(ProjectFileErrorTest, NamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectFileErrorTest,
     ::testing::Values(
-        BadProject{R"({"fixedDeltaTime": 8E888})",
-                   "/fixedDeltaTime: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
+        BadProject{
+            R"({"fixedDeltaTime": 8E888})",
+            "/fixedDeltaTime: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
         BadProject{R"({"fixedDeltaTime": 1e39})", "/fixedDeltaTime: expected a positive number of seconds"},
         BadProject{R"({"screen": [540, 1e39]})", "/screen: expected [width, height] in pixels"},
         BadProject{R"({"layers": {"Runner": 8, "Far": 4294967304}})", "/layers/Far: expected a layer number 0..31"},

@@ -64,9 +64,10 @@ TEST_P(SceneFileErrorTest, StopsTheLoadWithFileAndPointer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFileErrorTest,
     ::testing::Values(
-        BadScene{R"({"objects": [)", "bad.json: /objects/0: unreadable JSON: "
-                                     "[json.exception.parse_error.101] parse error at line 1, column 14: syntax error "
-                                     "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        BadScene{R"({"objects": [)",
+                 "bad.json: /objects/0: unreadable JSON: "
+                 "[json.exception.parse_error.101] parse error at line 1, column 14: syntax error "
+                 "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})",
                  "bad.json: /objects/0/components/0/type: unknown component class \"Nope\""},
         BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "sped": 1}]}]})",
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"objects": [{"id": "a", "prefab": "../../etc/passwd"}]})",
                  "bad.json: /objects/0/prefab: a prefab path stays inside the content directory"},
         // Numbers beyond double range stop the parser itself; the pointer says where.
-        BadScene{"8E888", "bad.json: /: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
+        BadScene{"8E888",
+                 "bad.json: /: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
         BadScene{R"({"objects": [{"id": "a", "tag": "t",}]})",
                  "bad.json: /objects/0: unreadable JSON: [json.exception.parse_error.101] parse error at line 1, "
                  "column 37: syntax error while parsing object key - unexpected '}'; expected string literal"},
@@ -100,22 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json: /objects/0/position/0: number out of range"},
         BadScene{R"({"objects": [{"id": "a", "rotation": [0, -1e39, 0]}]})",
                  "bad.json: /objects/0/rotation/1: number out of range"},
-        BadScene{R"({"objects": [{"id": "a", "scale": [1, 1, 1e39]}]})", "bad.json: /objects/0/scale/2: number out of range"},
+        BadScene{R"({"objects": [{"id": "a", "scale": [1, 1, 1e39]}]})",
+                 "bad.json: /objects/0/scale/2: number out of range"},
         BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "speed": 1e39}]}]})",
                  "bad.json: /objects/0/components/0/speed: number out of range"},
         BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "offset": [0, 0, 3.5e38]}]}]})",
                  "bad.json: /objects/0/components/0/offset/2: number out of range"},
         // Integers beyond the int64 range arrive unsigned; they must not wrap into range.
-        BadScene{R"({"objects": [{"id": "a", "layer": 4294967296}]})", "bad.json: /objects/0/layer: layer must be 0..31"},
+        BadScene{R"({"objects": [{"id": "a", "layer": 4294967296}]})",
+                 "bad.json: /objects/0/layer: layer must be 0..31"},
         BadScene{R"({"objects": [{"id": "a", "layer": 18446744073709551615}]})",
                  "bad.json: /objects/0/layer: layer must be 0..31"},
-        BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "counts": [1, 18446744073709551615]}]}]})",
-                 "bad.json: /objects/0/components/0/counts/1: integer out of range"}));
+        BadScene{
+            R"({"objects": [{"id": "a", "components": [{"type": "Probe", "counts": [1, 18446744073709551615]}]}]})",
+            "bad.json: /objects/0/components/0/counts/1: integer out of range"}));
 
 std::string NestedScene(int levels) {
   std::string json = R"({"id": "o)" + std::to_string(levels - 1) + R"("})";
-  for (int i = levels - 2; i >= 0; --i)
-    json = R"({"id": "o)" + std::to_string(i) + R"(", "children": [)" + json + "]}";
+  for (int i = levels - 2; i >= 0; --i) json = R"({"id": "o)" + std::to_string(i) + R"(", "children": [)" + json + "]}";
   return R"({"objects": [)" + json + "]}";
 }
 
@@ -177,9 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPrefab{"", "scene.json: /objects/1/prefab: cannot read prefab \"\": Is a directory"},
         BadPrefab{"fanout", "scene.json: /objects/1/prefab: cannot read prefab \"fanout\": Is a directory"},
-        BadPrefab{"missing.json", "scene.json: /objects/1/prefab: cannot read prefab \"missing.json\": No such file or directory"},
-        BadPrefab{"overflow-prefab.json", "overflow-prefab.json: /object/position/1: unreadable JSON: "
-                                          "[json.exception.out_of_range.406] number overflow parsing '8E888'"}));
+        BadPrefab{"missing.json",
+                  "scene.json: /objects/1/prefab: cannot read prefab \"missing.json\": No such file or directory"},
+        BadPrefab{"overflow-prefab.json",
+                  "overflow-prefab.json: /object/position/1: unreadable JSON: "
+                  "[json.exception.out_of_range.406] number overflow parsing '8E888'"}));
 
 TEST(SceneFileTest, PrefabInstancesScopeTheirIdsAndTakeOverrides) {
   vorn::ProjectSettings project;
