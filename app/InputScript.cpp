@@ -1,10 +1,8 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 namespace vorn {
 
@@ -14,10 +12,15 @@ struct ScriptError {
   std::string message;
 };
 
+float ReadFloat(const nlohmann::json& j, const std::string& ptr) {
+  Result<float> v = JsonToFloat(j);
+  if (!v) throw ScriptError{ptr, std::move(v.error)};
+  return *v;
+}
+
 Vec2 ReadVec2(const nlohmann::json& j, const std::string& ptr) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    throw ScriptError{ptr, "expected [x, y]"};
-  return {j[0].get<float>(), j[1].get<float>()};
+  if (!j.is_array() || j.size() != 2) throw ScriptError{ptr, "expected [x, y]"};
+  return {ReadFloat(j[0], ptr + "/0"), ReadFloat(j[1], ptr + "/1")};
 }
 
 TouchPhase ReadPhase(const nlohmann::json& j, const std::string& ptr) {
@@ -34,22 +37,18 @@ TouchPhase ReadPhase(const nlohmann::json& j, const std::string& ptr) {
 }
 }  // namespace
 
-std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": /: cannot read the file";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+Result<InputScript> InputScript::Load(const std::string& path) {
+  Result<std::string> text = ReadTextFile(path);
+  if (!text) return Result<InputScript>::Failure(FormatError(path, "/", "cannot read the file: " + text.error));
+  return Parse(*text, path);
+}
+
+Result<InputScript> InputScript::Parse(std::string_view text, const std::string& path) {
+  Result<nlohmann::json> doc = ParseJson(text, path);
+  if (!doc) return Result<InputScript>::Failure(std::move(doc.error));
+  const nlohmann::json& j = *doc;
   InputScript script;
   try {
-    nlohmann::json j;
-    try {
-      j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-      throw ScriptError{"/", std::string("unreadable JSON: ") + e.what()};
-    }
     if (!j.is_object()) throw ScriptError{"/", "expected an object"};
     if (j.contains("screen")) script.screen = ReadVec2(j["screen"], "/screen");
     if (!j.contains("frames") || !j["frames"].is_array()) throw ScriptError{"/frames", "expected an array"};
@@ -58,10 +57,11 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
       const std::string fp = "/frames/" + std::to_string(i);
       const auto& f = frames[i];
       if (!f.is_object()) throw ScriptError{fp, "expected an object"};
-      if (!f.contains("frame") || !f["frame"].is_number_integer() || f["frame"].get<int64_t>() < 1)
-        throw ScriptError{fp + "/frame", "expected a frame number from 1"};
+      Result<int64_t> number =
+          f.contains("frame") ? JsonToInteger<int64_t>(f["frame"], 1) : Result<int64_t>::Failure("");
+      if (!number) throw ScriptError{fp + "/frame", "expected a frame number from 1"};
       Frame frame;
-      frame.frame = f["frame"].get<int64_t>();
+      frame.frame = *number;
       if (f.contains("touches")) {
         const auto& touches = f["touches"];
         if (!touches.is_array()) throw ScriptError{fp + "/touches", "expected an array"};
@@ -71,8 +71,9 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
           if (!tj.is_object()) throw ScriptError{tp, "expected an object"};
           Touch touch;
           if (tj.contains("id")) {
-            if (!tj["id"].is_number_integer()) throw ScriptError{tp + "/id", "expected an integer"};
-            touch.fingerId = tj["id"].get<int>();
+            Result<int> id = JsonToInteger<int>(tj["id"]);
+            if (!id) throw ScriptError{tp + "/id", std::move(id.error)};
+            touch.fingerId = *id;
           }
           if (!tj.contains("phase")) throw ScriptError{tp + "/phase", "a touch needs a phase"};
           touch.phase = ReadPhase(tj["phase"], tp + "/phase");
@@ -95,22 +96,23 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
       if (f.contains("axes")) {
         if (!f["axes"].is_object()) throw ScriptError{fp + "/axes", "expected {name: value}"};
         for (auto& [name, v] : f["axes"].items()) {
-          if (!v.is_number()) throw ScriptError{fp + "/axes/" + name, "expected a number"};
-          frame.axes.emplace_back(name, v.get<float>());
+          frame.axes.emplace_back(name, ReadFloat(v, fp + "/axes/" + EscapePointerToken(name)));
         }
       }
       if (f.contains("buttons")) {
         if (!f["buttons"].is_object()) throw ScriptError{fp + "/buttons", "expected {name: bool}"};
         for (auto& [name, v] : f["buttons"].items()) {
-          if (!v.is_boolean()) throw ScriptError{fp + "/buttons/" + name, "expected true or false"};
+          if (!v.is_boolean()) throw ScriptError{fp + "/buttons/" + EscapePointerToken(name), "expected true or false"};
           frame.buttons.emplace_back(name, v.get<bool>());
         }
       }
       script.frames_.push_back(std::move(frame));
     }
   } catch (const ScriptError& e) {
-    error = path + ": " + e.pointer + ": " + e.message;
-    return std::nullopt;
+    return Result<InputScript>::Failure(FormatError(path, e.pointer, e.message));
+  } catch (const nlohmann::json::exception& e) {
+    // Every value is checked before it is taken; this is the last guard at the boundary.
+    return Result<InputScript>::Failure(FormatError(path, "/", std::string("unexpected JSON: ") + e.what()));
   }
   std::stable_sort(script.frames_.begin(), script.frames_.end(),
                    [](const Frame& a, const Frame& b) { return a.frame < b.frame; });

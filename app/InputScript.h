@@ -1,9 +1,11 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/Result.h"
 
 namespace vorn {
 
@@ -12,8 +14,10 @@ namespace vorn {
 /// listed have no touches, and pointer, axes and buttons keep their last values.
 class InputScript {
  public:
-  /// Reads a script; on bad data returns nothing and sets error to "FILE: /pointer: what".
-  static std::optional<InputScript> Load(const std::string& path, std::string& error);
+  /// Reads a script; on bad data the error is "FILE: /json/pointer: what is wrong".
+  static Result<InputScript> Load(const std::string& path);
+  /// Reads a script from its text; `path` names it in errors.
+  static Result<InputScript> Parse(std::string_view text, const std::string& path);
   /// Writes frame `frame`'s input into `input` (between BeginFrame and EndInput).
   void Apply(int64_t frame, InputState& input) const;
   std::optional<Vec2> screen;

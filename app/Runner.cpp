@@ -70,8 +70,7 @@ Session::Options SessionOptions(const RunOptions& o) {
   if (!o.level.empty()) options.level = o.level;
   if (o.bot && o.scene.empty() && o.level.empty()) {
     // The bot starts where the app starts: the starting scene, which loads the saved level.
-    std::string projectError;
-    const auto project = ProjectSettings::Load(o.contentDir + "/project.json", projectError);
+    const auto project = ProjectSettings::Load(o.contentDir + "/project.json");
     if (project && project->SceneFile("Start")) options.level = "Start";
   }
   if (!o.inputFile.empty()) options.inputFile = o.inputFile;

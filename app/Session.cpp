@@ -28,8 +28,11 @@ std::optional<ScheduledInvoke> ParseInvoke(const std::string& text) {
 
 std::unique_ptr<Session> Session::Start(const Options& options, std::string& error) {
   const std::string projectPath = options.contentDir + "/project.json";
-  auto project = ProjectSettings::Load(projectPath, error);
-  if (!project) return nullptr;
+  auto project = ProjectSettings::Load(projectPath);
+  if (!project) {
+    error = project.error;
+    return nullptr;
+  }
 
   auto session = std::make_unique<Session>();
   Random::Seed(options.seed);
@@ -55,8 +58,12 @@ std::unique_ptr<Session> Session::Start(const Options& options, std::string& err
   }
 
   if (options.inputFile) {
-    session->script_ = InputScript::Load(*options.inputFile, error);
-    if (!session->script_) return nullptr;
+    auto script = InputScript::Load(*options.inputFile);
+    if (!script) {
+      error = script.error;
+      return nullptr;
+    }
+    session->script_ = *std::move(script);
     if (session->script_->screen) world.input().SetScreenSize(*session->script_->screen);
   }
 

@@ -352,12 +352,12 @@ std::vector<uint8_t> EncodeSaveFile(const SavedPlayer& data) {
 // The file is always written whole and holds exactly one record stream, so
 // any byte after the message end record means the file is damaged: trailing
 // bytes are rejected rather than ignored.
-SaveFileDecode DecodeSaveFile(std::span<const uint8_t> bytes) {
+vorn::Result<SavedPlayer> DecodeSaveFile(std::span<const uint8_t> bytes) {
     Reader in(bytes);
     std::array<Member, kMemberCount> order{Member::Level, Member::Points};
     SavedPlayer player;
 
-    bool otherClass = false;
+    bool otherClass = false;  // told apart by IsRecordOfAnotherClass
     bool ok = ReadHeader(in) && ReadLibrary(in) && ReadClass(in, order, otherClass);
     for (std::size_t i = 0; ok && i < order.size(); ++i) {
         ok = order[i] == Member::Level ? ReadLevelValue(in, player.level)
@@ -369,14 +369,15 @@ SaveFileDecode DecodeSaveFile(std::span<const uint8_t> bytes) {
         ok = false;
     }
 
-    SaveFileDecode result;
-    if (ok) {
-        result.player = std::move(player);
-    } else {
-        result.error = in.TakeError();
-        result.otherClass = otherClass;
-    }
-    return result;
+    if (!ok) return vorn::Result<SavedPlayer>::Failure(in.TakeError());
+    return player;
+}
+
+bool IsRecordOfAnotherClass(std::span<const uint8_t> bytes) {
+    Reader in(bytes);
+    std::array<Member, kMemberCount> order{Member::Level, Member::Points};
+    bool otherClass = false;
+    return ReadHeader(in) && ReadLibrary(in) && !ReadClass(in, order, otherClass) && otherClass;
 }
 
 }  // namespace VornRunner

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace VornRunner {
 
 /// Display name of the game's code library, written into every save file.
@@ -40,17 +42,13 @@ struct SavedPlayer {
 /// expected to be UTF-8 text (the decoder rejects malformed UTF-8).
 std::vector<uint8_t> EncodeSaveFile(const SavedPlayer& data);
 
-struct SaveFileDecode {
-    std::optional<SavedPlayer> player;  // set only for a well-formed file
-    std::string error;                  // set only when `player` is empty
-    /// The stream is intact up to its class record, whose class is not
-    /// PlayerData: a record of something else rather than a damaged file.
-    bool otherClass = false;
-};
-
 /// Reads a save file. Anything but a complete, well-formed PlayerData record
 /// stream yields no player and an error naming the byte offset and the fault.
 /// Never reads outside `bytes`.
-SaveFileDecode DecodeSaveFile(std::span<const uint8_t> bytes);
+vorn::Result<SavedPlayer> DecodeSaveFile(std::span<const uint8_t> bytes);
+
+/// Whether a file that does not decode is intact up to its class record, whose
+/// class is not PlayerData: a record of something else rather than a damaged file.
+bool IsRecordOfAnotherClass(std::span<const uint8_t> bytes);
 
 }  // namespace VornRunner

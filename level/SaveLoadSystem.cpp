@@ -175,10 +175,10 @@ std::optional<PlayerData> SaveLoadSystem::ReadSaveFile(const std::string& path) 
         case ReadStatus::Ok:
             break;
     }
-    SaveFileDecode decoded = DecodeSaveFile(bytes);
-    if (decoded.player) return PlayerData(std::move(decoded.player->level), decoded.player->points);
+    vorn::Result<SavedPlayer> decoded = DecodeSaveFile(bytes);
+    if (decoded) return PlayerData(std::move(decoded->level), decoded->points);
     // A record of another class is no save of ours: none, as for a missing file.
-    if (!decoded.otherClass) vorn::Log::Error("The save file " + path + " is damaged: " + decoded.error);
+    if (!IsRecordOfAnotherClass(bytes)) vorn::Log::Error("The save file " + path + " is damaged: " + decoded.error);
     return std::nullopt;
 }
 

@@ -86,8 +86,7 @@ std::string SceneJson(int clonesPerSide, int bursts) {
 }
 
 vorn::ProjectSettings GameProject() {
-  std::string error;
-  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
+  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
   if (!project) std::abort();
   project->fixedDeltaTime = kStep;
   return *project;

@@ -12,10 +12,9 @@
 namespace {
 
 void BM_DayOneFrame(benchmark::State& state) {
-  std::string error;
-  auto project = vorn::ProjectSettings::Load(std::string(VORN_CONTENT_DIR) + "/project.json", error);
+  auto project = vorn::ProjectSettings::Load(std::string(VORN_CONTENT_DIR) + "/project.json");
   if (!project) {
-    state.SkipWithError(error.c_str());
+    state.SkipWithError(project.error.c_str());
     return;
   }
   vorn::Random::Seed(1);

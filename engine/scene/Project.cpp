@@ -1,10 +1,8 @@
 #include "engine/scene/Project.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/JsonReader.h"
 
 namespace vorn {
 
@@ -45,33 +43,23 @@ std::optional<std::string> ProjectSettings::SceneFile(std::string_view sceneName
   return contentDir + "/" + e->file;
 }
 
-std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = path + ": /: not a JSON object";
-    return std::nullopt;
-  }
+namespace {
+
+Result<ProjectSettings> Read(const nlohmann::json& j, const std::string& path) {
+  if (!j.is_object()) return Result<ProjectSettings>::Failure(FormatError(path, "/", "not a JSON object"));
   ProjectSettings p;
   p.contentDir = std::filesystem::absolute(std::filesystem::path(path).parent_path()).lexically_normal().string();
   while (p.contentDir.size() > 1 && p.contentDir.back() == '/') p.contentDir.pop_back();
   auto fail = [&](const std::string& pointer, const std::string& what) {
-    error = path + ": " + pointer + ": " + what;
-    return std::nullopt;
+    return Result<ProjectSettings>::Failure(FormatError(path, pointer, what));
   };
   if (j.contains("layers")) {
     const auto& layers = j["layers"];
     if (!layers.is_object()) return fail("/layers", "expected an object of layer name to number");
     for (auto& [name, number] : layers.items()) {
-      if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() > 31)
-        return fail("/layers/" + name, "expected a layer number 0..31");
-      p.layerNames[number.get<int>()] = name;
+      Result<int> layer = JsonToInteger<int>(number, 0, 31);
+      if (!layer) return fail("/layers/" + EscapePointerToken(name), "expected a layer number 0..31");
+      p.layerNames[*layer] = name;
     }
   }
   if (j.contains("ignoreCollisions")) {
@@ -89,15 +77,16 @@ std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path, st
     }
   }
   if (j.contains("fixedDeltaTime")) {
-    if (!j["fixedDeltaTime"].is_number() || j["fixedDeltaTime"].get<double>() <= 0)
-      return fail("/fixedDeltaTime", "expected a positive number of seconds");
-    p.fixedDeltaTime = j["fixedDeltaTime"].get<float>();
+    Result<float> step = JsonToFloat(j["fixedDeltaTime"]);
+    if (!step || *step <= 0) return fail("/fixedDeltaTime", "expected a positive number of seconds");
+    p.fixedDeltaTime = *step;
   }
   if (j.contains("screen")) {
     const auto& s = j["screen"];
-    if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number())
-      return fail("/screen", "expected [width, height]");
-    p.screenSize = {s[0].get<float>(), s[1].get<float>()};
+    Result<float> width = s.is_array() && s.size() == 2 ? JsonToFloat(s[0]) : Result<float>::Failure("");
+    Result<float> height = s.is_array() && s.size() == 2 ? JsonToFloat(s[1]) : Result<float>::Failure("");
+    if (!width || !height || *width <= 0 || *height <= 0) return fail("/screen", "expected [width, height] in pixels");
+    p.screenSize = {*width, *height};
   }
   if (j.contains("scenes")) {
     const auto& scenes = j["scenes"];
@@ -117,6 +106,21 @@ std::optional<ProjectSettings> ProjectSettings::Load(const std::string& path, st
     if (!p.FindScene(p.startScene)) return fail("/startScene", "not in the scene list");
   }
   return p;
+}
+
+}  // namespace
+
+Result<ProjectSettings> ProjectSettings::Load(const std::string& path) {
+  Result<std::string> text = ReadTextFile(path);
+  if (!text) return Result<ProjectSettings>::Failure(FormatError(path, "/", "cannot read the file: " + text.error));
+  Result<nlohmann::json> doc = ParseJson(*text, path);
+  if (!doc) return Result<ProjectSettings>::Failure(std::move(doc.error));
+  try {
+    return Read(*doc, path);
+  } catch (const nlohmann::json::exception& e) {
+    // Every value is checked before it is taken; this is the last guard at the boundary.
+    return Result<ProjectSettings>::Failure(FormatError(path, "/", std::string("unexpected JSON: ") + e.what()));
+  }
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
 #include "engine/core/ScreenSize.h"
 #include "engine/math/Vec2.h"
 
@@ -38,8 +39,8 @@ struct ProjectSettings {
   std::optional<std::string> SceneFile(std::string_view sceneName) const;
   const SceneEntry* FindScene(std::string_view sceneName) const;
 
-  /// Reads a project file. On bad data returns nothing and sets `error` to "FILE: /pointer: what".
-  static std::optional<ProjectSettings> Load(const std::string& path, std::string& error);
+  /// Reads a project file; on bad data the error is "FILE: /json/pointer: what is wrong".
+  static Result<ProjectSettings> Load(const std::string& path);
 };
 
 }  // namespace vorn

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/JsonReader.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
@@ -43,13 +44,13 @@ inline const char* JsonTypeName(const nlohmann::json& j) { return j.type_name();
 [[noreturn]] inline void Expected(const char* what, const nlohmann::json& j) {
   throw FieldError{std::string("expected ") + what + ", found " + JsonTypeName(j), ""};
 }
-inline float ReadFloat(const nlohmann::json& j, std::string_view pointer = {}) {
-  if (!j.is_number()) throw FieldError{std::string("expected a number, found ") + j.type_name(), std::string(pointer)};
-  const double v = j.get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-    throw FieldError{"number out of range", std::string(pointer)};
-  return static_cast<float>(v);
+/// Throws the reader's message as a FieldError at `pointer`.
+template <class T>
+T Take(Result<T> value, std::string_view pointer = {}) {
+  if (!value) throw FieldError{std::move(value.error), std::string(pointer)};
+  return *std::move(value);
 }
+inline float ReadFloat(const nlohmann::json& j, std::string_view pointer = {}) { return Take(JsonToFloat(j), pointer); }
 inline void ExpectArray(const nlohmann::json& j, std::size_t minSize, std::size_t maxSize, const char* what) {
   if (!j.is_array() || j.size() < minSize || j.size() > maxSize) Expected(what, j);
 }
@@ -58,10 +59,10 @@ inline void ExpectArray(const nlohmann::json& j, std::size_t minSize, std::size_
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(T& out, const nlohmann::json& j, FieldReadContext&) {
-    if (!j.is_number()) detail::Expected("a number", j);
-    const double v = j.get<double>();
-    if (!std::isfinite(v)) throw FieldError{"number out of range", ""};
-    out = static_cast<T>(v);
+    if constexpr (std::is_same_v<T, float>)
+      out = detail::ReadFloat(j);
+    else
+      out = static_cast<T>(detail::Take(JsonToDouble(j)));
   }
   static nlohmann::json Write(const T& v) {
     if constexpr (std::is_same_v<T, float>) return detail::JsonFloat(v);
@@ -72,14 +73,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static void Read(T& out, const nlohmann::json& j, FieldReadContext&) {
-    if (!j.is_number_integer()) detail::Expected("an integer", j);
-    const auto v = j.get<long long>();
-    if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-        (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
-      throw FieldError{"integer out of range", ""};
-    out = static_cast<T>(v);
-  }
+  static void Read(T& out, const nlohmann::json& j, FieldReadContext&) { out = detail::Take(JsonToInteger<T>(j)); }
   static nlohmann::json Write(const T& v) { return v; }
   static void Copy(const T& from, T& to, const CopyMap&) { to = from; }
 };
@@ -88,8 +82,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(T& out, const nlohmann::json& j, FieldReadContext&) {
-    if (!j.is_number_integer()) detail::Expected("an integer", j);
-    out = static_cast<T>(j.get<long long>());
+    out = static_cast<T>(detail::Take(JsonToInteger<std::underlying_type_t<T>>(j)));
   }
   static nlohmann::json Write(const T& v) { return static_cast<long long>(v); }
   static void Copy(const T& from, T& to, const CopyMap&) { to = from; }

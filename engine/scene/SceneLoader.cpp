@@ -1,9 +1,10 @@
 // Scene files: {"name": …, "objects": [ … ]}. See README.md for the format.
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Reflect.h"
@@ -13,30 +14,24 @@ namespace vorn {
 
 namespace {
 
+/// The error line of a failed load, "FILE: /json/pointer: what is wrong".
 struct SceneError {
-  std::string file;
-  std::string pointer;
-  std::string message;
+  SceneError(std::string_view file, std::string_view pointer, std::string_view message)
+      : line(FormatError(file, pointer, message)) {}
+  explicit SceneError(std::string formatted) : line(std::move(formatted)) {}
+  std::string line;
 };
 
-std::string Escape(std::string_view token) {
-  std::string out;
-  for (char c : token) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
+std::string Escape(std::string_view token) { return EscapePointerToken(token); }
 
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
+/// An id as scene files write it: a string, or an integer in its decimal form.
+std::string IdText(const nlohmann::json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
+
+// Deeper hierarchies are no scene anyone builds; the limit keeps the loader's recursion and
+// the engine's walks over the tree within the stack.
+constexpr int kMaxObjectDepth = 256;
+// Prefabs that instance prefabs multiply; one load stops before it eats the device's memory.
+constexpr std::size_t kMaxObjectsPerLoad = 1'000'000;
 
 }  // namespace
 
@@ -56,7 +51,10 @@ class SceneBuilder final : public FieldReadContext {
         if (key != "name" && key != "objects" && key != "description")
           throw SceneError{label_, "/" + Escape(key), "unknown key"};
       }
-      if (doc.contains("name") && !doc["name"].is_string()) throw SceneError{label_, "/name", "expected a string"};
+      if (doc.contains("name")) {
+        if (!doc["name"].is_string()) throw SceneError{label_, "/name", "expected a string"};
+        sceneName_ = doc["name"].get<std::string>();
+      }
       if (!doc.contains("objects") || !doc["objects"].is_array())
         throw SceneError{label_, "/objects", "expected an array of objects"};
       const auto& objects = doc["objects"];
@@ -65,10 +63,10 @@ class SceneBuilder final : public FieldReadContext {
       for (Pending& p : pendingFields_) ReadFields(p);
       for (PendingOverride& o : overrides_) ApplyOverride(o);
     } catch (const SceneError& e) {
-      for (SceneObject* o : built_)
-        if (!o->parent_) world_.Destroy(*o);
-      world_.FlushDestroyed();
-      return {e.file + ": " + (e.pointer.empty() ? "/" : e.pointer) + ": " + e.message};
+      return Abandon(e.line);
+    } catch (const nlohmann::json::exception& e) {
+      // Every value is checked before it is taken; this is the last guard at the boundary.
+      return Abandon(FormatError(label_, "/", std::string("unexpected JSON: ") + e.what()));
     }
     // The new scene replaces the old one only once it has loaded whole.
     for (SceneObject* o : oldRoots) world_.Destroy(*o);
@@ -77,6 +75,9 @@ class SceneBuilder final : public FieldReadContext {
       if (!o->parent_ && o->activeSelf_) world_.ActivateTree(*o);
     return {};
   }
+
+  /// The scene's "name", when the file gives one.
+  const std::optional<std::string>& sceneName() const { return sceneName_; }
 
   SceneObject* ResolveObject(std::string_view id) override {
     std::string scope = currentScope_;
@@ -111,12 +112,17 @@ class SceneBuilder final : public FieldReadContext {
     SceneObject* object;
   };
 
-  nlohmann::json Parse(std::string_view text, const std::string& file) {
-    try {
-      return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw SceneError{file, "/", std::string("unreadable JSON: ") + e.what()};
-    }
+  SceneLoadResult Abandon(std::string line) {
+    for (SceneObject* o : built_)
+      if (!o->parent_) world_.Destroy(*o);
+    world_.FlushDestroyed();
+    return SceneLoadResult::Failure(std::move(line));
+  }
+
+  static nlohmann::json Parse(std::string_view text, const std::string& file) {
+    Result<nlohmann::json> doc = ParseJson(text, file);
+    if (!doc) throw SceneError(std::move(doc.error));
+    return *std::move(doc);
   }
 
   const nlohmann::json& Prefab(const std::string& relative, const std::string& file, const std::string& pointer) {
@@ -124,19 +130,49 @@ class SceneBuilder final : public FieldReadContext {
       throw SceneError{file, pointer, "a prefab path stays inside the content directory"};
     const std::string path = world_.project().contentDir + "/" + relative;
     if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
-    std::string text;
-    if (!ReadText(path, text)) throw SceneError{file, pointer, "cannot read prefab " + relative};
-    nlohmann::json j = Parse(text, relative);
+    Result<std::string> text = ReadTextFile(path);
+    if (!text) throw SceneError{file, pointer, "cannot read prefab \"" + relative + "\": " + text.error};
+    nlohmann::json j = Parse(*text, relative);
     if (!j.is_object() || !j.contains("object") || !j["object"].is_object())
       throw SceneError{relative, "/object", "a prefab file holds one object under \"object\""};
     return prefabs_.emplace(path, std::move(j)).first->second;
   }
 
+  static SceneError TooManyObjects(const std::string& file, const std::string& ptr) {
+    return SceneError{file, ptr, "one load creates at most " + std::to_string(kMaxObjectsPerLoad) + " objects"};
+  }
+
+  /// The objects one instance of a prefab makes, counting up to just over the limit. Faults are
+  /// left for the build to report in their place.
+  std::size_t PrefabSize(const std::string& relative) {
+    if (auto it = prefabSizes_.find(relative); it != prefabSizes_.end()) return it->second;
+    prefabSizes_[relative] = 0;  // a prefab that holds itself is refused by the build
+    std::size_t size = 0;
+    try {
+      size = CountObjects(Prefab(relative, label_, "")["object"], 0);
+    } catch (const SceneError&) {
+    }
+    prefabSizes_[relative] = size;
+    return size;
+  }
+
+  std::size_t CountObjects(const nlohmann::json& j, int depth) {
+    if (!j.is_object() || depth >= kMaxObjectDepth) return 0;
+    std::size_t count = 1;
+    if (auto p = j.find("prefab"); p != j.end() && p->is_string()) count = PrefabSize(p->get<std::string>());
+    if (auto c = j.find("children"); c != j.end() && c->is_array())
+      for (const auto& child : *c) {
+        count += CountObjects(child, depth + 1);
+        if (count > kMaxObjectsPerLoad) break;
+      }
+    return std::min(count, kMaxObjectsPerLoad + 1);
+  }
+
   static int ReadLayer(const nlohmann::json& v, World& world, const std::string& file, const std::string& ptr) {
     if (v.is_number_integer()) {
-      const int n = v.get<int>();
-      if (n < 0 || n > 31) throw SceneError{file, ptr, "layer must be 0..31"};
-      return n;
+      Result<int> n = JsonToInteger<int>(v, 0, 31);
+      if (!n) throw SceneError{file, ptr, "layer must be 0..31"};
+      return *n;
     }
     if (v.is_string()) {
       const int n = world.project().LayerByName(v.get<std::string>());
@@ -150,8 +186,9 @@ class SceneBuilder final : public FieldReadContext {
     if (!v.is_array() || v.size() != 3) throw SceneError{file, ptr, "expected [x, y, z]"};
     Vec3 out;
     for (int i = 0; i < 3; ++i) {
-      if (!v[i].is_number()) throw SceneError{file, ptr + "/" + std::to_string(i), "expected a number"};
-      (&out.x)[i] = v[i].get<float>();
+      Result<float> n = JsonToFloat(v[i]);
+      if (!n) throw SceneError{file, ptr + "/" + std::to_string(i), n.error};
+      (&out.x)[i] = *n;
     }
     return out;
   }
@@ -178,6 +215,9 @@ class SceneBuilder final : public FieldReadContext {
   void BuildObject(const nlohmann::json& j, const std::string& file, const std::string& ptr, const std::string& scope,
                    SceneObject* parent) {
     if (!j.is_object()) throw SceneError{file, ptr, "expected an object"};
+    if (depth_ >= kMaxObjectDepth)
+      throw SceneError{file, ptr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"};
+    if (++objectCount_ > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr);
     static const char* kKeys[] = {"id",    "name",       "tag",      "layer",    "active",   "position", "rotation",
                                   "scale", "components", "children", "prefab",   "overrides", "description"};
     for (auto& [key, value] : j.items()) {
@@ -187,7 +227,7 @@ class SceneBuilder final : public FieldReadContext {
     }
     if (!j.contains("id") || !(j["id"].is_string() || j["id"].is_number_integer()))
       throw SceneError{file, ptr + "/id", "every object needs an id (a string or an integer)"};
-    const std::string localId = j["id"].is_string() ? j["id"].get<std::string>() : std::to_string(j["id"].get<long long>());
+    const std::string localId = IdText(j["id"]);
     if (localId.empty() || localId.find('/') != std::string::npos || localId.find('#') != std::string::npos)
       throw SceneError{file, ptr + "/id", "an id is not empty and has no '/' or '#'"};
     const std::string fullId = scope.empty() ? localId : scope + "/" + localId;
@@ -207,6 +247,8 @@ class SceneBuilder final : public FieldReadContext {
       const std::string prefabFile = j["prefab"].get<std::string>();
       if (++prefabDepth_ > 8) throw SceneError{file, ptr + "/prefab", "prefabs nest too deep"};
       const nlohmann::json& root = Prefab(prefabFile, file, ptr + "/prefab")["object"];
+      // Counted before it is built: prefabs of prefabs can ask for more than memory holds.
+      if (objectCount_ - 1 + PrefabSize(prefabFile) > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr + "/prefab");
       // The prefab's contents live in the instance's scope: instance/childId.
       std::string rootLocal = root.contains("id") && root["id"].is_string() ? root["id"].get<std::string>() : "";
       prefabRoots_[fullId] = {rootLocal, &o};
@@ -259,8 +301,10 @@ class SceneBuilder final : public FieldReadContext {
     if (j.contains("children")) {
       const auto& children = j["children"];
       if (!children.is_array()) throw SceneError{file, ptr + "/children", "expected an array"};
+      ++depth_;
       for (std::size_t i = 0; i < children.size(); ++i)
         BuildObject(children[i], file, ptr + "/children/" + std::to_string(i), scope, &o);
+      --depth_;
     }
   }
 
@@ -309,24 +353,21 @@ class SceneBuilder final : public FieldReadContext {
   std::vector<PendingOverride> overrides_;
   std::string currentScope_;
   int prefabDepth_ = 0;
+  std::optional<std::string> sceneName_;
+  int depth_ = 0;  // of the object being built: 0 for a root
+  std::size_t objectCount_ = 0;
+  std::map<std::string, std::size_t> prefabSizes_;
 };
 
 SceneLoadResult World::LoadSceneFile(const std::string& path) {
-  std::string text;
-  if (!ReadText(path, text)) return {path + ": /: cannot read the file"};
+  Result<std::string> read = ReadTextFile(path);
+  if (!read) return SceneLoadResult::Failure(FormatError(path, "/", "cannot read the file: " + read.error));
   std::string label = path;
   const std::string& content = project_.contentDir;
   if (label.rfind(content + "/", 0) == 0) label = "content/" + label.substr(content.size() + 1);
   SceneBuilder builder(*this, label);
-  SceneLoadResult r = builder.Build(text);
-  if (r.ok()) {
-    sceneName_ = std::filesystem::path(path).stem().string();
-    try {
-      auto doc = nlohmann::json::parse(text);
-      if (doc.contains("name") && doc["name"].is_string()) sceneName_ = doc["name"].get<std::string>();
-    } catch (...) {
-    }
-  }
+  SceneLoadResult r = builder.Build(*read);
+  if (r.ok()) sceneName_ = builder.sceneName().value_or(std::filesystem::path(path).stem().string());
   return r;
 }
 
@@ -357,7 +398,7 @@ SceneObject* ReadObjectRef(const nlohmann::json& j, FieldReadContext& ctx) {
   if (j.is_null()) return nullptr;
   if (!j.is_object() || !j.contains("ref") || !(j["ref"].is_string() || j["ref"].is_number_integer()))
     throw FieldError{"expected {\"ref\": id} or null", ""};
-  const std::string id = j["ref"].is_string() ? j["ref"].get<std::string>() : std::to_string(j["ref"].get<long long>());
+  const std::string id = IdText(j["ref"]);
   SceneObject* o = ctx.ResolveObject(id);
   if (!o) throw FieldError{"dangling reference: no object with id \"" + id + "\"", "/ref"};
   return o;
@@ -404,8 +445,10 @@ void ReadSignalBindings(SignalBase& signal, const nlohmann::json& j, FieldReadCo
     if (b.contains("argument")) {
       const auto& a = b["argument"];
       if (a.is_boolean()) binding.argument = a.get<bool>();
-      else if (a.is_number_integer()) binding.argument = a.get<int>();
-      else if (a.is_number()) binding.argument = a.get<float>();
+      else if (a.is_number_integer())
+        binding.argument = Take(JsonToInteger<int>(a), at + "/argument");
+      else if (a.is_number())
+        binding.argument = ReadFloat(a, at + "/argument");
       else if (a.is_string()) binding.argument = a.get<std::string>();
       else throw FieldError{"a fixed argument is a bool, number or string", at + "/argument"};
     }

@@ -626,7 +626,7 @@ SceneLoadResult World::ApplySceneLoad(const std::string& name) {
   auto file = project_.SceneFile(name);
   if (!file) {
     Log::Error("scene \"" + name + "\" is not in the project's scene list");
-    return {"unknown scene " + name};
+    return SceneLoadResult::Failure("unknown scene " + name);
   }
   SceneLoadResult result = LoadSceneFile(*file);
   if (!result.ok()) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Input.h"
+#include "engine/core/Result.h"
 #include "engine/core/Services.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -41,10 +42,7 @@ struct FrameTime {
 };
 
 /// Result of loading a scene: empty error on success, else "FILE: /json/pointer: what is wrong".
-struct SceneLoadResult {
-  std::string error;
-  bool ok() const { return error.empty(); }
-};
+using SceneLoadResult = Result<void>;
 
 /// The engine instance: the loaded scene's objects, the frame loop, time, input, services and
 /// physics. One world is current at a time (game code reaches it through the static facades);

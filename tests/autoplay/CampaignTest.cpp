@@ -81,7 +81,9 @@ class CampaignTest : public ::testing::Test {
     const std::string bytes = ReadAll(dir / "data" / "manager.vorn");
     if (bytes.empty()) return std::nullopt;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
-    return VornRunner::DecodeSaveFile(std::span<const uint8_t>(p, bytes.size())).player;
+    auto decoded = VornRunner::DecodeSaveFile(std::span<const uint8_t>(p, bytes.size()));
+    if (!decoded) return std::nullopt;
+    return *decoded;
   }
 
   fs::path dir;

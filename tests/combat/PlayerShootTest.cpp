@@ -129,9 +129,8 @@ namespace {
 
 // The gallery demo: the turret's shells wear the fortress's health text down until it falls.
 TEST(PlayerShootGalleryTest, TheTurretBringsTheFortressDown) {
-  std::string error;
-  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
-  ASSERT_TRUE(project) << error;
+  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  ASSERT_TRUE(project) << project.error;
   vorn::World world(*project);
   auto r = world.LoadSceneFile(*project->SceneFile("gallery"));
   ASSERT_TRUE(r.ok()) << r.error;

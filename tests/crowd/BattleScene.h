@@ -14,9 +14,8 @@
 namespace battle_test {
 
 inline vorn::ProjectSettings GameProject() {
-  std::string error;
-  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
-  EXPECT_TRUE(project.has_value()) << error;
+  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  EXPECT_TRUE(project) << project.error;
   return project ? *project : vorn::ProjectSettings{};
 }
 

@@ -26,10 +26,9 @@ namespace VornRunner::testing {
 namespace fs = std::filesystem;
 
 inline vorn::ProjectSettings FlowProject() {
-    std::string error;
-    auto project = vorn::ProjectSettings::Load(VORN_TEST_DATA_DIR "/level/flow/project.json", error);
-    EXPECT_TRUE(project.has_value()) << error;
-    return project.value_or(vorn::ProjectSettings{});
+    auto project = vorn::ProjectSettings::Load(VORN_TEST_DATA_DIR "/level/flow/project.json");
+    EXPECT_TRUE(project) << project.error;
+    return project ? *project : vorn::ProjectSettings{};
 }
 
 // A directory under the system's temporary directory, removed again at the end.

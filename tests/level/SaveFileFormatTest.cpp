@@ -66,10 +66,10 @@ TEST(SaveFileFormat, DayOneWithFivePointsIsTheExactSaveFile) {
     EXPECT_EQ(tail, (Bytes{0x06, 0x03, 0x00, 0x00, 0x00, 0x05, 0x44, 0x61, 0x79, 0x20, 0x31,
                            0x05, 0x00, 0x00, 0x00, 0x0B}));
 
-    const SaveFileDecode decoded = DecodeSaveFile(encoded);
-    ASSERT_TRUE(decoded.player.has_value()) << decoded.error;
-    EXPECT_EQ(decoded.player->level, std::optional<std::string>("Day 1"));
-    EXPECT_EQ(decoded.player->points, 5);
+    const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(encoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded->level, std::optional<std::string>("Day 1"));
+    EXPECT_EQ(decoded->points, 5);
     EXPECT_TRUE(decoded.error.empty());
 }
 
@@ -89,9 +89,9 @@ TEST_P(LevelEncoding, WritesTheValueRecordAndReadsItBack) {
     const Bytes text = c.level ? Text(*c.level) : Bytes{};
     EXPECT_EQ(encoded, Join({Prefix(), c.valueRecord, text, {0xF9, 0xFF, 0xFF, 0xFF, 0x0B}}));
 
-    const SaveFileDecode decoded = DecodeSaveFile(encoded);
-    ASSERT_TRUE(decoded.player.has_value()) << decoded.error;
-    EXPECT_EQ(*decoded.player, saved);
+    const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(encoded);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(*decoded, saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,9 +118,9 @@ TEST(SaveFileFormat, PointsRoundTripOverTheWholeRange) {
         for (const std::optional<std::string>& level :
              {std::optional<std::string>(), std::optional<std::string>("Day 12")}) {
             const SavedPlayer saved{level, points};
-            const SaveFileDecode decoded = DecodeSaveFile(EncodeSaveFile(saved));
-            ASSERT_TRUE(decoded.player.has_value()) << decoded.error;
-            EXPECT_EQ(*decoded.player, saved) << points;
+            const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(EncodeSaveFile(saved));
+            ASSERT_TRUE(decoded.ok()) << decoded.error;
+            EXPECT_EQ(*decoded, saved) << points;
         }
     }
 }
@@ -130,27 +130,27 @@ TEST(SaveFileFormat, AnyLibraryNameIsAccepted) {
     const Bytes longName = Join({{0x82, 0x01}, Bytes(130, 'x')});
     const Bytes file = Splice(DayOneFile(), 22, 1 + L, longName);
 
-    const SaveFileDecode decoded = DecodeSaveFile(file);
-    ASSERT_TRUE(decoded.player.has_value()) << decoded.error;
-    EXPECT_EQ(*decoded.player, (SavedPlayer{"Day 1", 5}));
+    const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(file);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(*decoded, (SavedPlayer{"Day 1", 5}));
 }
 
 // A record of another class is told apart from damage: the caller ignores the
 // one quietly and reports the other.
 TEST(SaveFileFormat, ARecordOfAnotherClassIsNotCalledDamaged) {
     const Bytes otherClass = Splice(DayOneFile(), 28 + L, 22, Join({{0x15}, Text("VornRunner.EnemyStats")}));
-    const SaveFileDecode other = DecodeSaveFile(otherClass);
-    EXPECT_FALSE(other.player.has_value());
-    EXPECT_TRUE(other.otherClass) << other.error;
+    const vorn::Result<SavedPlayer> other = DecodeSaveFile(otherClass);
+    EXPECT_FALSE(other.ok());
+    EXPECT_TRUE(IsRecordOfAnotherClass(otherClass)) << other.error;
 
     const Bytes whole = DayOneFile();
     for (const Bytes& damaged : {Bytes(whole.begin(), whole.begin() + 40),
                                  Splice(DayOneFile(), 0, 1, {0x07}), Splice(DayOneFile(), 50 + L, 4, {3, 0, 0, 0})}) {
-        const SaveFileDecode decoded = DecodeSaveFile(damaged);
-        EXPECT_FALSE(decoded.player.has_value());
-        EXPECT_FALSE(decoded.otherClass) << decoded.error;
+        const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(damaged);
+        EXPECT_FALSE(decoded.ok());
+        EXPECT_FALSE(IsRecordOfAnotherClass(damaged)) << decoded.error;
     }
-    EXPECT_FALSE(DecodeSaveFile(DayOneFile()).otherClass);
+    EXPECT_FALSE(IsRecordOfAnotherClass(DayOneFile()));
 }
 
 TEST(SaveFileFormat, MembersAreTakenByNameInTheOrderTheClassListsThem) {
@@ -167,9 +167,9 @@ TEST(SaveFileFormat, MembersAreTakenByNameInTheOrderTheClassListsThem) {
         {0x0B},
     });
 
-    const SaveFileDecode decoded = DecodeSaveFile(file);
-    ASSERT_TRUE(decoded.player.has_value()) << decoded.error;
-    EXPECT_EQ(*decoded.player, (SavedPlayer{"Day 3", 42}));
+    const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(file);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(*decoded, (SavedPlayer{"Day 3", 42}));
 }
 
 TEST(SaveFileFormat, EveryTruncationIsRejected) {
@@ -177,9 +177,9 @@ TEST(SaveFileFormat, EveryTruncationIsRejected) {
          {SavedPlayer{"Day 1", 5}, SavedPlayer{std::nullopt, 1}, SavedPlayer{std::string(200, 'z'), 0}}) {
         const Bytes full = EncodeSaveFile(saved);
         for (std::size_t length = 0; length < full.size(); ++length) {
-            const SaveFileDecode decoded =
+            const vorn::Result<SavedPlayer> decoded =
                 DecodeSaveFile(std::span<const uint8_t>(full.data(), length));
-            EXPECT_FALSE(decoded.player.has_value()) << "length " << length;
+            EXPECT_FALSE(decoded.ok()) << "length " << length;
             // The error points into what is there and says the file ends too early.
             EXPECT_EQ(decoded.error.rfind("offset ", 0), 0u) << decoded.error;
             EXPECT_LE(std::stoul(decoded.error.substr(7)), length) << decoded.error;
@@ -204,8 +204,8 @@ TEST(SaveFileFormat, EverySingleBitFlipInTheStructureIsRejected) {
         for (int bit = 0; bit < 8; ++bit) {
             Bytes damaged = valid;
             damaged[offset] = static_cast<uint8_t>(damaged[offset] ^ (1u << bit));
-            const SaveFileDecode decoded = DecodeSaveFile(damaged);
-            EXPECT_FALSE(decoded.player.has_value()) << "offset " << offset << " bit " << bit;
+            const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(damaged);
+            EXPECT_FALSE(decoded.ok()) << "offset " << offset << " bit " << bit;
             EXPECT_FALSE(decoded.error.empty()) << "offset " << offset << " bit " << bit;
         }
     }
@@ -222,9 +222,9 @@ class DamagedFile : public testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFile, IsRejectedWithTheOffsetAndTheFault) {
     const DamageCase& c = GetParam();
-    const SaveFileDecode decoded = DecodeSaveFile(c.file);
+    const vorn::Result<SavedPlayer> decoded = DecodeSaveFile(c.file);
 
-    EXPECT_FALSE(decoded.player.has_value());
+    EXPECT_FALSE(decoded.ok());
     const std::string where = "offset " + std::to_string(c.offset) + ":";
     EXPECT_EQ(decoded.error.rfind(where, 0), 0u) << decoded.error;
     EXPECT_NE(decoded.error.find(c.fault), std::string::npos) << decoded.error;

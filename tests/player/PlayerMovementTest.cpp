@@ -179,9 +179,8 @@ namespace {
 // The sandbox demo: a drag straight up the screen walks the figure north until the wall
 // sensing reports the yard's wall within reach.
 TEST(PlayerMovementSandboxTest, ADragNorthWalksToTheYardWallAndStops) {
-  std::string error;
-  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
-  ASSERT_TRUE(project) << error;
+  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  ASSERT_TRUE(project) << project.error;
   vorn::World world(*project);
   auto r = world.LoadSceneFile(*project->SceneFile("sandbox"));
   ASSERT_TRUE(r.ok()) << r.error;

@@ -15,9 +15,8 @@ namespace {
 // The scenery demo as the runner plays it: the road is laid, the movers move and
 // the input manager reads the desktop's keys.
 TEST(SceneryDemoTest, RoadIsLaidTheMoversMoveAndTheInputManagerReadsTheKeys) {
-    std::string error;
-    auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
-    ASSERT_TRUE(project) << error;
+    auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+    ASSERT_TRUE(project) << project.error;
     vorn::World world(*project);
     const vorn::SceneLoadResult result = world.LoadSceneFile(VORN_CONTENT_DIR "/scenes/scenery-demo.json");
     ASSERT_TRUE(result.ok()) << result.error;

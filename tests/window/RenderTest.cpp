@@ -23,9 +23,8 @@ namespace {
 const std::string kTestData = VORN_CONTENT_DIR "/../tests/data/window";
 
 ProjectSettings Project() {
-  std::string error;
-  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
-  EXPECT_TRUE(project) << error;
+  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  EXPECT_TRUE(project) << project.error;
   return project ? *project : ProjectSettings{};
 }
 

@@ -64,9 +64,10 @@ TEST_P(SceneFileErrorTest, StopsTheLoadWithFileAndPointer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFileErrorTest,
     ::testing::Values(
-        BadScene{R"({"objects": [)", "bad.json: /: unreadable JSON: "
-                                     "[json.exception.parse_error.101] parse error at line 1, column 14: syntax error "
-                                     "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        BadScene{R"({"objects": [)",
+                 "bad.json: /objects/0: unreadable JSON: "
+                 "[json.exception.parse_error.101] parse error at line 1, column 14: syntax error "
+                 "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})",
                  "bad.json: /objects/0/components/0/type: unknown component class \"Nope\""},
         BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "sped": 1}]}]})",
@@ -83,7 +84,108 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"objects": [{"name": "no id"}]})",
                  "bad.json: /objects/0/id: every object needs an id (a string or an integer)"},
         BadScene{R"({"objects": [{"id": "a", "prefab": "../../etc/passwd"}]})",
-                 "bad.json: /objects/0/prefab: a prefab path stays inside the content directory"}));
+                 "bad.json: /objects/0/prefab: a prefab path stays inside the content directory"},
+        // Numbers beyond double range stop the parser itself; the pointer says where.
+        BadScene{"8E888",
+                 "bad.json: /: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing '8E888'"},
+        BadScene{R"({"objects": [{"id": "a", "tag": "t",}]})",
+                 "bad.json: /objects/0: unreadable JSON: [json.exception.parse_error.101] parse error at line 1, "
+                 "column 37: syntax error while parsing object key - unexpected '}'; expected string literal"},
+        BadScene{R"({"objects": [{"id": "a", "position": [0, -8E888, 0]}]})",
+                 "bad.json: /objects/0/position/1: unreadable JSON: [json.exception.out_of_range.406] number overflow "
+                 "parsing '-8E888'"},
+        BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "speed": 1e400}]}]})",
+                 "bad.json: /objects/0/components/0/speed: unreadable JSON: [json.exception.out_of_range.406] number "
+                 "overflow parsing '1e400'"},
+        // Beyond float range, transforms and fields alike.
+        BadScene{R"({"objects": [{"id": "a", "position": [1e39, 0, 0]}]})",
+                 "bad.json: /objects/0/position/0: number out of range"},
+        BadScene{R"({"objects": [{"id": "a", "rotation": [0, -1e39, 0]}]})",
+                 "bad.json: /objects/0/rotation/1: number out of range"},
+        BadScene{R"({"objects": [{"id": "a", "scale": [1, 1, 1e39]}]})",
+                 "bad.json: /objects/0/scale/2: number out of range"},
+        BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "speed": 1e39}]}]})",
+                 "bad.json: /objects/0/components/0/speed: number out of range"},
+        BadScene{R"({"objects": [{"id": "a", "components": [{"type": "Probe", "offset": [0, 0, 3.5e38]}]}]})",
+                 "bad.json: /objects/0/components/0/offset/2: number out of range"},
+        // Integers beyond the int64 range arrive unsigned; they must not wrap into range.
+        BadScene{R"({"objects": [{"id": "a", "layer": 4294967296}]})",
+                 "bad.json: /objects/0/layer: layer must be 0..31"},
+        BadScene{R"({"objects": [{"id": "a", "layer": 18446744073709551615}]})",
+                 "bad.json: /objects/0/layer: layer must be 0..31"},
+        BadScene{
+            R"({"objects": [{"id": "a", "components": [{"type": "Probe", "counts": [1, 18446744073709551615]}]}]})",
+            "bad.json: /objects/0/components/0/counts/1: integer out of range"}));
+
+std::string NestedScene(int levels) {
+  std::string json = R"({"id": "o)" + std::to_string(levels - 1) + R"("})";
+  for (int i = levels - 2; i >= 0; --i) json = R"({"id": "o)" + std::to_string(i) + R"(", "children": [)" + json + "]}";
+  return R"({"objects": [)" + json + "]}";
+}
+
+TEST(SceneFileTest, ObjectsNestAtMost256Deep) {
+  vorn::World world;
+  const auto deepest = world.LoadSceneJson(NestedScene(256), "deep.json");
+  ASSERT_TRUE(deepest.ok()) << deepest.error;
+  EXPECT_NE(world.FindByFileId("o255"), nullptr);
+
+  // Ten thousand levels once overflowed the stack.
+  for (int levels : {257, 10000}) {
+    vorn::World deeper;
+    const auto r = deeper.LoadSceneJson(NestedScene(levels), "deep.json");
+    std::string at = "/objects/0";
+    for (int i = 0; i < 256; ++i) at += "/children/0";
+    EXPECT_EQ(r.error, "deep.json: " + at + ": objects nest deeper than 256 levels") << levels;
+    EXPECT_TRUE(deeper.Objects().empty());
+  }
+}
+
+vorn::ProjectSettings EngineData() {
+  vorn::ProjectSettings project;
+  project.contentDir = VORN_TEST_DATA_DIR "/engine";
+  return project;
+}
+
+TEST(SceneFileTest, PrefabsOfPrefabsAreCountedBeforeTheyAreBuilt) {
+  // Each fanout/N.json holds ten instances of N+1: one instance of 1.json asks for 11 million
+  // objects, of 6.json for 111.
+  vorn::World world(EngineData());
+  const auto fits = world.LoadSceneJson(R"({"objects": [{"id": "top", "prefab": "fanout/6.json"}]})");
+  ASSERT_TRUE(fits.ok()) << fits.error;
+  EXPECT_EQ(world.Objects().size(), 111u);
+  EXPECT_NE(world.FindByFileId("top/9/9"), nullptr);
+
+  const auto r = world.LoadSceneJson(R"({"objects": [{"id": "top", "prefab": "fanout/1.json"}]})", "fan.json");
+  EXPECT_EQ(r.error, "fan.json: /objects/0/prefab: one load creates at most 1000000 objects");
+  EXPECT_EQ(world.Objects().size(), 111u);
+}
+
+struct BadPrefab {
+  const char* prefab;
+  const char* message;
+};
+
+class PrefabFaultTest : public ::testing::TestWithParam<BadPrefab> {};
+
+TEST_P(PrefabFaultTest, NamesTheInstanceThePrefabAndTheReason) {
+  vorn::World world(EngineData());
+  const std::string scene =
+      R"({"objects": [{"id": "ok"}, {"id": "p", "prefab": ")" + std::string(GetParam().prefab) + R"("}]})";
+  const auto r = world.LoadSceneJson(scene, "scene.json");
+  EXPECT_EQ(r.error, GetParam().message);
+  EXPECT_TRUE(world.Objects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefabFaultTest,
+    ::testing::Values(
+        BadPrefab{"", "scene.json: /objects/1/prefab: cannot read prefab \"\": Is a directory"},
+        BadPrefab{"fanout", "scene.json: /objects/1/prefab: cannot read prefab \"fanout\": Is a directory"},
+        BadPrefab{"missing.json",
+                  "scene.json: /objects/1/prefab: cannot read prefab \"missing.json\": No such file or directory"},
+        BadPrefab{"overflow-prefab.json",
+                  "overflow-prefab.json: /object/position/1: unreadable JSON: "
+                  "[json.exception.out_of_range.406] number overflow parsing '8E888'"}));
 
 TEST(SceneFileTest, PrefabInstancesScopeTheirIdsAndTakeOverrides) {
   vorn::ProjectSettings project;

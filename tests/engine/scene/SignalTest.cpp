@@ -82,4 +82,18 @@ TEST(SignalTest, CodeListenerTiedToADestroyedComponentIsSkipped) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(SignalTest, AFixedArgumentOutOfRangeIsRefused) {
+  for (const auto& [argument, message] :
+       {std::pair{"4294967296", "integer out of range"}, std::pair{"1e39", "number out of range"}}) {
+    vorn::World world;
+    const auto r = world.LoadSceneJson(std::string(R"({"objects": [
+      {"id": "e", "components": [{"type": "Emitter",
+        "fired": [{"ref": "l", "component": "Listener", "method": "Hear", "argument": )") +
+                                           argument + R"(}]}]},
+      {"id": "l", "components": [{"type": "Listener"}]}]})",
+                                       "bound.json");
+    EXPECT_EQ(r.error, std::string("bound.json: /objects/0/components/0/fired/0/argument: ") + message);
+  }
+}
+
 }  // namespace
