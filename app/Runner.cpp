@@ -149,8 +149,10 @@ int RunMain(int argc, char** argv) {
   }
   if (!o.headless && !o.mute && o.screenshot.empty()) {
     std::string soundError;
-    if (auto audio = MakeOpenAlAudio(soundError)) session->world().SetAudio(std::move(audio));
-    else if (o.verbose) std::fprintf(stderr, "vorn-runner: playing silent: %s\n", soundError.c_str());
+    if (auto audio = MakeOpenAlAudio(soundError))
+      session->world().SetAudio(std::move(audio));
+    else if (o.verbose)
+      std::fprintf(stderr, "vorn-runner: playing silent: %s\n", soundError.c_str());
   }
   return Run(*session, o);
 }

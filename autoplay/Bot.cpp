@@ -296,8 +296,10 @@ void Bot::Play(World& world, InputState& input) {
   const Vec2 screen = world.input().ScreenSize();
   if (!swipe && framesInScene_ > kStartDelayFrames) {
     // A scene without a runner (the title) waits for a tap: down, then up the next frame.
-    if (finger_ == Finger::Down) Lift(input);
-    else PutDown(input, {screen.x * 0.5f, screen.y * 0.5f});
+    if (finger_ == Finger::Down)
+      Lift(input);
+    else
+      PutDown(input, {screen.x * 0.5f, screen.y * 0.5f});
     return;
   }
   if (!player || !swipe || !player->activeInHierarchy() || !swipe->enabled()) {

@@ -55,7 +55,8 @@ void FortressLook::Flash(float amount) {
   if (amount == flashShown_) return;
   flashShown_ = amount;
   for (Part& p : parts_)
-    if (vorn::MeshRenderer* r = p.renderer.Get()) r->material().SetColor(Mix(p.color, flashColor, amount * flashStrength));
+    if (vorn::MeshRenderer* r = p.renderer.Get())
+      r->material().SetColor(Mix(p.color, flashColor, amount * flashStrength));
 }
 
 void FortressLook::StartCollapse() {

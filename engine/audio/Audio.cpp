@@ -6,8 +6,8 @@ namespace vorn {
 
 namespace {
 
-constexpr std::array<std::string_view, kSoundCueCount> kNames = {"pickup", "release", "trade-pop",
-                                                                 "fortress-hit", "win", "lose"};
+constexpr std::array<std::string_view, kSoundCueCount> kNames = {"pickup",       "release", "trade-pop",
+                                                                 "fortress-hit", "win",     "lose"};
 
 class SilentAudio final : public AudioOutput {
  protected:

@@ -12,13 +12,13 @@ constexpr double kTwoPi = 6.283185307179586;
 /// One note of a cue: a pitch glide with a short attack and an exponential decay, a mix of
 /// sine and triangle, and some noise.
 struct Note {
-  double start;      ///< seconds into the cue
-  double length;     ///< seconds
+  double start;   ///< seconds into the cue
+  double length;  ///< seconds
   double fromHz;
   double toHz;
-  double triangle;   ///< 0 pure sine .. 1 pure triangle
-  double noise;      ///< 0..1 share of noise
-  double decay;      ///< how fast it dies away (1/seconds)
+  double triangle;  ///< 0 pure sine .. 1 pure triangle
+  double noise;     ///< 0..1 share of noise
+  double decay;     ///< how fast it dies away (1/seconds)
   double gain;
 };
 
@@ -81,7 +81,8 @@ std::vector<int16_t> SynthesizeCue(SoundCue cue, int sampleRate) {
     case SoundCue::Lose: {
       const double notes[] = {392.0, 311.13, 261.63};
       for (int i = 0; i < 3; ++i)
-        add({0.18 * i, i == 2 ? 0.5 : 0.2, notes[i], i == 2 ? notes[i] * 0.94 : notes[i], 0.6, 0, i == 2 ? 3.5 : 8.0, 0.45});
+        add({0.18 * i, i == 2 ? 0.5 : 0.2, notes[i], i == 2 ? notes[i] * 0.94 : notes[i], 0.6, 0, i == 2 ? 3.5 : 8.0,
+             0.45});
       break;
     }
   }

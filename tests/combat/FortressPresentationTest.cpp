@@ -7,8 +7,8 @@
 #include "combat/DestructableBox.h"
 #include "combat/FortressHealthMirror.h"
 #include "combat/FortressLook.h"
-#include "combat/SoundCues.h"
 #include "crowd/ObjectPool.h"
+#include "crowd/SoundCues.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UIElements.h"
@@ -16,8 +16,8 @@
 
 namespace {
 
-using VornRunner::DestructableBox;
 using vorn::SoundCue;
+using VornRunner::DestructableBox;
 
 constexpr float kDt = 1.0f / 60;
 

@@ -1,4 +1,4 @@
-#include "combat/SoundCues.h"
+#include "crowd/SoundCues.h"
 
 #include <algorithm>
 
