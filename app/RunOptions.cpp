@@ -75,6 +75,7 @@ std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir, "Storage directory for the save file");
   app.add_option("--content", o.contentDir, "Content directory (with project.json)")->check(CLI::ExistingDirectory);
   app.add_flag("--verbose", o.verbose, "Print info log lines");
+  app.add_flag("--mute", o.mute, "No sound (headless runs and screenshots are always silent)");
   app.add_option("--screenshot", o.screenshot, "Render frame --frames of a fixed-step run into this PNG and exit");
   app.add_flag("--fps", o.showFps, "Show the frame rate in the window (F switches it)");
   auto* bot = app.add_flag("--bot", o.bot,

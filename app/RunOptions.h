@@ -25,6 +25,7 @@ struct RunOptions {
   std::string dataDir;
   std::string contentDir = VORN_CONTENT_DIR;
   bool verbose = false;
+  bool mute = false;  ///< no sound (headless runs and screenshots are silent anyway)
   std::string screenshot;
   bool showFps = false;  ///< the window shows its frame rate (F switches it)
   bool bot = false;

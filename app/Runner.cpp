@@ -146,6 +146,13 @@ int RunMain(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  if (!o.headless && !o.mute && o.screenshot.empty()) {
+    std::string soundError;
+    if (auto audio = MakeOpenAlAudio(soundError))
+      session->world().SetAudio(std::move(audio));
+    else if (o.verbose)
+      std::fprintf(stderr, "vorn-runner: playing silent: %s\n", soundError.c_str());
+  }
   return Run(*session, o);
 }
 

@@ -50,7 +50,7 @@ class WindowedGame {
   /// One frame; false when the run is over.
   bool Frame() {
     window_.PollEvents();
-    if (window_.ShouldClose() || window_.input().quitRequested()) return false;
+    if (window_.ShouldClose() || session_.world().input().quitRequested()) return false;
     double dt = options_.fixedDt;
     if (dt <= 0) {
       const double now = DesktopWindow::Now();

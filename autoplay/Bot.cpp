@@ -293,12 +293,20 @@ void Bot::Play(World& world, InputState& input) {
   ++framesInScene_;
   SceneObject* player = player_.Get();
   VornRunner::SwipeControl* swipe = swipe_.Get();
+  const Vec2 screen = world.input().ScreenSize();
+  if (!swipe && framesInScene_ > kStartDelayFrames) {
+    // A scene without a runner (the title) waits for a tap: down, then up the next frame.
+    if (finger_ == Finger::Down)
+      Lift(input);
+    else
+      PutDown(input, {screen.x * 0.5f, screen.y * 0.5f});
+    return;
+  }
   if (!player || !swipe || !player->activeInHierarchy() || !swipe->enabled()) {
     if (finger_ == Finger::Down) Lift(input);
     return;
   }
   if (framesInScene_ < kStartDelayFrames) return;
-  const Vec2 screen = world.input().ScreenSize();
   if (finger_ == Finger::Up) {
     // A lifted finger comes down again a frame later, in the lower middle of the screen.
     if (liftedFrames_++ >= 1) PutDown(input, {screen.x * 0.5f, screen.y * 0.3f});

@@ -1,4 +1,4 @@
-// A real level, "Day 1", left to itself: spawners send enemy groups, the opposing runner
+// A real level, "Day 1", left to itself after a first swipe: spawners send enemy groups, the opposing runner
 // chases pick-ups, clones trade and damage the player's fortress. Reports the frame cost and
 // the heap allocations per frame once the pools and buffers have grown to their working size.
 #include <benchmark/benchmark.h>
@@ -26,7 +26,13 @@ void BM_DayOneFrame(benchmark::State& state) {
     return;
   }
   constexpr float kDt = 1.0f / 60;
-  for (int i = 0; i < 1200; ++i) world.Step(kDt);  // warm up: pools handed out, groups in play
+  // One swipe starts the run (the enemy's spawners wait for it), then the level is left to itself.
+  for (int i = 0; i < 1200; ++i) {
+    world.input().BeginFrame(kDt);
+    if (i < 10) world.input().AddTouch({0, {270, 300}, {3, 0}, vorn::TouchPhase::Moved});
+    world.input().EndInput();
+    world.Step(kDt);  // warm up: pools handed out, groups in play
+  }
   world.events().Clear();
   vorn::bench::RunCountedFrames(state, [&] {
     world.Step(kDt);

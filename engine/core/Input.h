@@ -58,6 +58,9 @@ class InputState {
   bool ButtonUp(std::string_view name) const;
   /// Screen size in pixels.
   Vec2 ScreenSize() const { return screenSize_; }
+  /// Asks the app to close after this frame (a window closes; headless runs ignore it).
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
  private:
   struct AxisValue {
@@ -87,6 +90,7 @@ class InputState {
   bool multiTouch_ = true;
   Vec2 screenSize_ = kDefaultScreenSize;
   float frameTime_ = 0;
+  bool quitRequested_ = false;
 };
 
 /// Game-side access to the current world's input.

@@ -92,7 +92,8 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::OnFrame() {
-  const float dt = object().world().time().deltaTime;
+  const FrameTime& time = object().world().time();
+  const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
@@ -124,7 +125,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& type) {
       .Field("burstCount", &ParticleSystem::burstCount)
       .Field("rateOverTime", &ParticleSystem::rateOverTime)
       .Field("maxParticles", &ParticleSystem::maxParticles)
-      .Field("gravity", &ParticleSystem::gravity);
+      .Field("gravity", &ParticleSystem::gravity)
+      .Field("unscaledTime", &ParticleSystem::unscaledTime);
   type.Method("Play", &ParticleSystem::PlayDefault).Method("Stop", &ParticleSystem::StopDefault);
 }
 

@@ -45,6 +45,8 @@ class ParticleSystem : public SceneComponent {
   int maxParticles = 200;
   /// Metres a second squared, downward.
   float gravity = 0;
+  /// Ages and moves by real time, so it plays on while scaled time stands still (a decided level).
+  bool unscaledTime = false;
 
   /// Starts emitting; with children, every ParticleSystem below this object too.
   void Play(bool withChildren = true);

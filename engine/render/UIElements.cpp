@@ -20,6 +20,12 @@ float UIElement::DisplayScale() const {
   return 1;
 }
 
+float UIElement::DisplayAlpha() const {
+  for (const SceneObject* o = &object(); o; o = o->parent())
+    if (auto* show = o->GetComponent<UIShowAnimation>()) return show->CurrentAlpha();
+  return 1;
+}
+
 bool UIElement::Contains(Vec2 point) const {
   const Vec2 c = ScreenCenter();
   return std::fabs(point.x - c.x) <= size.x * 0.5f && std::fabs(point.y - c.y) <= size.y * 0.5f;
@@ -40,7 +46,16 @@ float UIShowAnimation::CurrentScale() const {
   const double t = (object().world().time().unscaledTime - startedAt_) / duration;
   if (t >= 1) return 1;
   const float x = static_cast<float>(std::max(0.0, t));
-  return 1 - (1 - x) * (1 - x) * (1 - x);  // ease out
+  const float eased = 1 - (1 - x) * (1 - x) * (1 - x);  // ease out
+  // A pop: a swing past full size that lands on 1 (about 1 + 0.7 × overshoot at its peak).
+  return overshoot > 0 ? eased * (1 + overshoot * std::sin(3.14159265f * x)) : eased;
+}
+
+float UIShowAnimation::CurrentAlpha() const {
+  if (fadeTime <= 0) return 1;
+  const double sinceShown = object().world().time().unscaledTime - startedAt_ - std::max(0.0f, duration) - holdTime;
+  if (sinceShown <= 0) return 1;
+  return static_cast<float>(std::max(0.0, 1 - sinceShown / fadeTime));
 }
 
 VORN_REGISTER_COMPONENT(UIElement, "")
@@ -64,7 +79,10 @@ void UIButton::Reflect(TypeBuilder<UIButton>& type) {
 }
 VORN_REGISTER_COMPONENT(UIShowAnimation, "")
 void UIShowAnimation::Reflect(TypeBuilder<UIShowAnimation>& type) {
-  type.Field("duration", &UIShowAnimation::duration);
+  type.Field("duration", &UIShowAnimation::duration)
+      .Field("overshoot", &UIShowAnimation::overshoot)
+      .Field("holdTime", &UIShowAnimation::holdTime)
+      .Field("fadeTime", &UIShowAnimation::fadeTime);
   type.Method("Play", &UIShowAnimation::Play);
 }
 

@@ -27,6 +27,8 @@ class UIElement : public SceneComponent {
   Vec2 ScreenCenter() const;
   /// Scale factor from a running show animation (1 when none).
   float DisplayScale() const;
+  /// Opacity factor from a show animation that fades out (1 when none), 0..1.
+  float DisplayAlpha() const;
   bool Contains(Vec2 screenPoint) const;
 };
 
@@ -59,17 +61,26 @@ class UIButton : public UIElement {
   void Click();
 };
 
-/// The UI animation of an element: Play runs a short scale-up from 0 to 1.
+/// The UI animation of an element: Play runs a short scale-up from 0 to 1, optionally
+/// overshooting (a pop), then holds; with a `fadeTime` it fades out after `holdTime`.
 class UIShowAnimation : public SceneComponent {
   VORN_COMPONENT(UIShowAnimation);
 
  public:
   /// Seconds of the scale-up (unscaled time).
   float duration = 0.25f;
+  /// How far past full size the scale-up swings before it settles (0: no swing; 0.3 peaks near 1.2).
+  float overshoot = 0;
+  /// Seconds the element stays fully shown after the scale-up, before fading (unscaled time).
+  float holdTime = 0;
+  /// Seconds of the fade to transparent after the hold; 0 keeps the element shown.
+  float fadeTime = 0;
   void Play();
   int playCount() const { return plays_; }
-  /// 0..1 scale of the element now.
+  /// Scale of the element now: 0 at Play, 1 when settled (above 1 while overshooting).
   float CurrentScale() const;
+  /// 0..1 opacity of the element now: 1 until the fade, 0 after it.
+  float CurrentAlpha() const;
 
  private:
   int plays_ = 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Input.h"
 #include "engine/core/Result.h"
@@ -142,6 +143,9 @@ class World {
   void SetAnalytics(std::unique_ptr<AnalyticsService> s) { analytics_ = std::move(s); }
   void SetAndroidBridge(std::unique_ptr<AndroidBridge> s) { android_ = std::move(s); }
   void SetStorage(std::unique_ptr<StorageService> s) { storage_ = std::move(s); }
+  /// Sound output; silent unless the app installs a device.
+  AudioOutput& audio() { return *audio_; }
+  void SetAudio(std::unique_ptr<AudioOutput> a) { audio_ = std::move(a); }
   PhysicsSystem& physics() { return *physics_; }
 
   // Used by components and objects.
@@ -218,6 +222,7 @@ class World {
   std::unique_ptr<AnalyticsService> analytics_;
   std::unique_ptr<AndroidBridge> android_;
   std::unique_ptr<StorageService> storage_;
+  std::unique_ptr<AudioOutput> audio_ = MakeSilentAudio();
   std::unique_ptr<PhysicsSystem> physics_;
 
   std::vector<Slot> slots_;

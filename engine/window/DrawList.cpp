@@ -379,12 +379,14 @@ void DrawList::AddText(std::string_view text, Vec2 centre, float pixelSize, int 
 void DrawList::AddOverlay(const OverlayItem& item) {
   const UIElement& e = *item.element;
   const float scale = e.DisplayScale();
-  if (scale <= 0) return;
+  const float alpha = e.DisplayAlpha();
+  if (scale <= 0 || alpha <= 0) return;
   Vec2 c = e.ScreenCenter();
   if (e.worldSpace && !WorldToScreen(e.object().position(), c)) return;  // behind the camera
   const Vec2 half{e.size.x * 0.5f * scale, e.size.y * 0.5f * scale};
   if (item.kind == Kind::Rect || item.kind == Kind::Button) {
-    AddQuad(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y, -1, 0, -1, 0, e.color);
+    AddQuad(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y, -1, 0, -1, 0,
+            {e.color.r, e.color.g, e.color.b, e.color.a * alpha});
     ++rects_;
   }
   if (item.kind == Kind::Button) {
@@ -397,8 +399,8 @@ void DrawList::AddOverlay(const OverlayItem& item) {
     const auto& text = static_cast<const UIText&>(e);
     const float size = text.fontSize * scale;
     const float shadow = std::max(1.0f, size / 24);
-    AddText(text.text, {c.x + shadow, c.y - shadow}, size, text.alignment, {0, 0, 0, 0.45f * e.color.a});
-    AddText(text.text, c, size, text.alignment, e.color);
+    AddText(text.text, {c.x + shadow, c.y - shadow}, size, text.alignment, {0, 0, 0, 0.45f * e.color.a * alpha});
+    AddText(text.text, c, size, text.alignment, {e.color.r, e.color.g, e.color.b, e.color.a * alpha});
   }
 }
 
@@ -528,6 +530,8 @@ void DrawList::Build(World& world, Vec2 screen) {
   });
 
   std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
+    // Labels in the world lie under the screen's own panels and texts.
+    if (a.element->worldSpace != b.element->worldSpace) return a.element->worldSpace;
     if (a.depth != b.depth) return a.depth < b.depth;
     if (a.kind != b.kind) return a.kind < b.kind;
     return a.order < b.order;

@@ -143,8 +143,8 @@ struct CameraView {
 /// frame allocates nothing.
 ///
 /// Texts are placed by their alignment relative to the element's centre: 0 starts there,
-/// 1 is centred on it, 2 ends there. Overlay order: shallower objects first, then rectangles,
-/// buttons, texts.
+/// 1 is centred on it, 2 ends there. Overlay order: world-space labels first, then shallower
+/// objects first, then rectangles, buttons, texts.
 class DrawList {
  public:
   /// Figures farther than this from the eye (metres, for a 1.8 m figure) are drawn coarse.

@@ -19,7 +19,7 @@ constexpr ButtonKey kButtons[] = {
     {Key::P, "Player1_Pause"},          {Key::G, "Player1_Grab"},            {Key::T, "Player1_Throw"},
     {Key::C, "Player1_SwitchCharacter"}, {Key::V, "Player1_Push"},           {Key::B, "Player1_Glide"},
     {Key::J, "Player1_Jetpack"},        {Key::K, "Player1_Swim"},            {Key::Space, "Jump"},
-    {Key::Enter, "Fire1"},              {Key::LeftControl, "Fire1"},
+    {Key::Enter, "Fire1"},              {Key::LeftControl, "Fire1"},         {Key::Escape, "Cancel"},
 };
 
 // The topmost active, enabled button under a point (the last one made wins).
@@ -51,7 +51,6 @@ void WindowInput::OnKey(int key, bool down) {
   if (key < 0 || key >= kKeyCount) return;
   if (down && !keys_[key] && key == static_cast<int>(Key::F)) fpsShown_ = !fpsShown_;
   keys_[key] = down;
-  if (down && key == static_cast<int>(Key::Escape)) quit_ = true;
 }
 
 void WindowInput::Apply(InputState& input, World* world) {

@@ -29,7 +29,7 @@ enum class Key : int {
 ///   Vertical); Space, E, Shift, Q, F, Enter/Ctrl, R, Tab, P, G, T, C, V, B, J and K are the
 ///   Player1_ buttons Jump, Interact, Run, Dash, Fly, Shoot, Reload, SwitchWeapon, Pause, Grab,
 ///   Throw, SwitchCharacter, Push, Glide, Jetpack and Swim;
-/// - Escape asks to quit;
+/// - Escape is the "Cancel" button: a level pauses on it, the title closes the game;
 /// - F also shows or hides the frame rate readout.
 class WindowInput {
  public:
@@ -42,7 +42,6 @@ class WindowInput {
   /// UIButton of `world` released over after being pressed on it.
   void Apply(InputState& input, World* world = nullptr);
 
-  bool quitRequested() const { return quit_; }
   /// Whether the window shows its frame rate (switched by F).
   bool fpsShown() const { return fpsShown_; }
   void SetFpsShown(bool shown) { fpsShown_ = shown; }
@@ -63,7 +62,6 @@ class WindowInput {
   bool touching_ = false;
   bool endPending_ = false;
   Vec2 endAt_;
-  bool quit_ = false;
   bool fpsShown_ = false;
   bool keys_[kKeyCount] = {};
   // The button the primary press went down on, by object slot, to click on release.

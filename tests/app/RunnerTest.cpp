@@ -118,7 +118,9 @@ TEST_F(RunnerTest, StringsThatAreNotUtf8AreWrittenWithReplacementCharacters) {
   EXPECT_TRUE(sawEvent("scene", "name", "scene-" + replaced)) << ReadAll(dir / "e.jsonl");
   EXPECT_EQ(nlohmann::json::parse(ReadAll(dir / "d.json"))["scene"], "scene-" + replaced);
 
-  const std::string cmd = std::string(VORN_RUNNER_EXE) + " --headless --level Start --frames 3 --data-dir '" +
+  // The title's Play (a tap) lets the starting screen read the save.
+  const std::string cmd = std::string(VORN_RUNNER_EXE) +
+                          " --headless --level Start --frames 3 --invoke 1:titleScreen/TitleScreen.Play --data-dir '" +
                           (dir / "data-\xfe").string() + "' --events " + (dir / "e.jsonl").string() + " 2> " +
                           (dir / "err.txt").string();
   ASSERT_EQ(std::system(cmd.c_str()), 0) << Err();

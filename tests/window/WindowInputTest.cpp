@@ -172,11 +172,16 @@ TEST(WindowInputTest, KeysFeedNamedAxesAndButtons) {
     EXPECT_EQ(input.AxisRaw("Player1_Vertical"), c.vertical);
     for (const char* name : {"Player1_Jump", "Player1_Shoot"})
       EXPECT_EQ(input.Button(name), c.button && std::string_view(name) == c.button) << name;
-    EXPECT_FALSE(window.quitRequested());
   }
+  // Escape closes nothing by itself: it is the game's "Cancel" button.
   WindowInput window;
+  InputState input;
   window.OnKey(static_cast<int>(Key::Escape), true);
-  EXPECT_TRUE(window.quitRequested());
+  input.BeginFrame(1.0f / 60);
+  window.Apply(input);
+  input.EndInput();
+  EXPECT_TRUE(input.ButtonDown("Cancel"));
+  EXPECT_FALSE(input.quitRequested());
 }
 
 }  // namespace

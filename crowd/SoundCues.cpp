@@ -1,0 +1,90 @@
+#include "crowd/SoundCues.h"
+
+#include <algorithm>
+
+#include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
+
+namespace VornRunner {
+
+VORN_REGISTER_COMPONENT(SoundCues, "")
+void SoundCues::Reflect(vorn::TypeBuilder<SoundCues>& type) {
+  type.Field("pickups", &SoundCues::pickups)
+      .Field("counter", &SoundCues::counter)
+      .Field("burstPools", &SoundCues::burstPools)
+      .Field("fortresses", &SoundCues::fortresses)
+      .Field("winScreen", &SoundCues::winScreen)
+      .Field("loseScreen", &SoundCues::loseScreen)
+      .Field("popSpacing", &SoundCues::popSpacing)
+      .Field("volume", &SoundCues::volume);
+}
+
+void SoundCues::OnFirstTick() {
+  pickupActive_.assign(pickups.size(), false);
+  for (std::size_t i = 0; i < pickups.size(); ++i)
+    if (const vorn::SceneObject* p = pickups[i].Get()) pickupActive_[i] = p->activeInHierarchy();
+  health_.assign(fortresses.size(), -1);
+  if (const vorn::UIShowAnimation* c = counter.Get()) counterPlays_ = c->playCount();
+  // The pools fill at their own first tick; room for their copies is made once, up front.
+  std::size_t copies = 0;
+  for (const auto& pool : burstPools)
+    if (const ObjectPool* p = pool.Get()) copies += static_cast<std::size_t>(std::max(0, p->amountToPool));
+  burstActive_.assign(copies, false);
+}
+
+void SoundCues::Cue(vorn::SoundCue cue, float loudness) { object().world().audio().Play(cue, volume * loudness); }
+
+void SoundCues::OnFrame() {
+  bool picked = false;
+  for (std::size_t i = 0; i < pickups.size(); ++i) {
+    const vorn::SceneObject* p = pickups[i].Get();
+    const bool active = p && p->activeInHierarchy();
+    if (pickupActive_[i] && !active) picked = true;
+    pickupActive_[i] = active;
+  }
+  if (picked) Cue(vorn::SoundCue::Pickup, 1);
+
+  if (const vorn::UIShowAnimation* c = counter.Get(); c && c->playCount() != counterPlays_) {
+    counterPlays_ = c->playCount();
+    Cue(vorn::SoundCue::Release, 1);
+  }
+
+  bool traded = false;
+  std::size_t slot = 0;
+  for (const auto& pool : burstPools) {
+    const ObjectPool* p = pool.Get();
+    if (!p) continue;
+    for (const auto& copy : p->pooledObjects) {
+      if (slot >= burstActive_.size()) break;
+      const vorn::SceneObject* o = copy.Get();
+      const bool active = o && o->activeInHierarchy();
+      if (active && !burstActive_[slot]) traded = true;
+      burstActive_[slot++] = active;
+    }
+  }
+  const double now = object().world().time().unscaledTime;
+  if (traded && now - lastPop_ >= popSpacing) {
+    lastPop_ = now;
+    Cue(vorn::SoundCue::TradePop, 0.6f);
+  }
+
+  bool hit = false;
+  for (std::size_t i = 0; i < fortresses.size(); ++i) {
+    const DestructableBox* box = fortresses[i].Get();
+    const float h = box ? box->remainingHealth() : 0;
+    if (health_[i] > 0 && h < health_[i]) hit = true;
+    health_[i] = h;
+  }
+  if (hit) Cue(vorn::SoundCue::FortressHit, 1);
+
+  if (const vorn::SceneObject* w = winScreen.Get(); w && !won_ && w->activeInHierarchy()) {
+    won_ = true;
+    Cue(vorn::SoundCue::Win, 1);
+  }
+  if (const vorn::SceneObject* l = loseScreen.Get(); l && !lost_ && l->activeInHierarchy()) {
+    lost_ = true;
+    Cue(vorn::SoundCue::Lose, 1);
+  }
+}
+
+}  // namespace VornRunner

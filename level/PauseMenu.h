@@ -1,0 +1,44 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/UIElements.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneComponent.h"
+#include "engine/scene/SceneObject.h"
+
+namespace VornRunner {
+
+/// The level's pause: the pause button (bound to LevelManager.StopGame and Pause) or Escape
+/// (the "Cancel" button) stills the game and shows the pause panel, whose resume button (bound
+/// to Resume) or a second Escape lets it go on. Once an outcome screen shows, the level is
+/// decided: the pause button and the other `hideWhenDecided` objects (the hint) go away.
+class PauseMenu : public vorn::SceneComponent {
+  VORN_COMPONENT(PauseMenu);
+
+ public:
+  /// The on-screen pause button; Escape clicks it, as a tap would.
+  vorn::Ref<vorn::UIButton> pauseButton;
+  /// Shown while paused, with the resume button.
+  vorn::Ref<vorn::SceneObject> pausePanel;
+  /// The win and lose screens: the level is decided once one of them is active.
+  std::vector<vorn::Ref<vorn::SceneObject>> outcomeScreens;
+  /// Hidden once the level is decided (the pause button's object is hidden too).
+  std::vector<vorn::Ref<vorn::SceneObject>> hideWhenDecided;
+
+  void OnFrame() override;
+  void OnDestroyed() override;
+  /// Stills the game: scaled time stops until Resume (the time scale before the pause comes back).
+  void Pause();
+  void Resume();
+  bool paused() const { return paused_; }
+  bool decided() const { return decided_; }
+
+ private:
+  bool OutcomeShown() const;
+
+  bool paused_ = false;
+  bool decided_ = false;
+  float scaleBeforePause_ = 1;
+};
+
+}  // namespace VornRunner
