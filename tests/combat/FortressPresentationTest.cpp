@@ -22,9 +22,8 @@ using VornRunner::DestructableBox;
 constexpr float kDt = 1.0f / 60;
 
 vorn::ProjectSettings Project() {
-  std::string error;
-  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
-  EXPECT_TRUE(project) << error;
+  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  EXPECT_TRUE(project) << project.error;
   return project ? *project : vorn::ProjectSettings{};
 }
 

@@ -20,9 +20,8 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 ProjectSettings Project() {
-  std::string error;
-  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json", error);
-  EXPECT_TRUE(project) << error;
+  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  EXPECT_TRUE(project) << project.error;
   return project ? *project : ProjectSettings{};
 }
 
