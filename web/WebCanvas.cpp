@@ -83,7 +83,8 @@ bool WebCanvas::Open(const Options&, std::string& error) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  attributes.antialias = EM_TRUE;
+  // A phone's pixels are small enough without multisampling, which costs fill rate.
+  attributes.antialias = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) {
     error = "this browser has no WebGL2";

@@ -3,6 +3,8 @@
 // the level that was saved.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
 import { serve, pageDir, launchChromium, openPhonePage, firstFrame, dump, playerOf } from './support.mjs';
 
 let server, browser;
@@ -93,6 +95,39 @@ test('the autoplayer wins Day 1, vibrating, and a reload opens Day 2 from the sa
     await page.goto(server.url);
     await firstFrame(page);
     await page.waitForFunction(() => JSON.parse(window.vorn.dump()).scene === 'Day 2', null, { timeout: 20000 });
+  } finally {
+    await context.close();
+  }
+});
+
+test('the single-file page plays on its own', async () => {
+  const single = path.join(pageDir, 'vorn-runner.html');
+  assert.ok(statSync(single).size <= 5 * 1024 * 1024, 'ad networks take one file of at most 5 MB');
+  const html = readFileSync(single, 'utf8');
+  assert.doesNotMatch(html, /<script[^>]+src=|index\.(js|wasm|data)/, 'it loads nothing beside it');
+  const { page, context } = await openPhonePage(browser, server.url + 'vorn-runner.html?level=Day%202');
+  try {
+    await firstFrame(page);
+    assert.equal((await dump(page)).scene, 'Day 2');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a browser without WebGL2 gets a message, not a blank page', async () => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(server.url);
+    await page.waitForSelector('#message', { state: 'visible', timeout: 20000 });
+    assert.match(await page.textContent('#message'), /needs WebGL 2/);
+    assert.equal(await page.isVisible('#loading'), false);
   } finally {
     await context.close();
   }

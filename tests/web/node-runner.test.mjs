@@ -11,7 +11,7 @@ import { root, buildWeb } from './support.mjs';
 function play(command, args, dir) {
   mkdirSync(dir, { recursive: true });
   execFileSync(command[0], [...command.slice(1), ...args, '--data-dir', 'data', '--dump', 'dump.json',
-    '--events', 'events.jsonl'], { cwd: dir, stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 64 << 20 });
+    '--events', 'events.jsonl'], { cwd: dir, stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 64 << 20 });
   return { dump: readFileSync(path.join(dir, 'dump.json')), events: readFileSync(path.join(dir, 'events.jsonl')),
     save: readFileSync(path.join(dir, 'data', 'manager.vorn')) };
 }

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const buildWeb = path.join(root, 'build-web');
+export const buildWeb = process.env.VORN_BUILD_WEB ? path.resolve(process.env.VORN_BUILD_WEB) : path.join(root, 'build-web');
 export const pageDir = path.join(buildWeb, 'web');
 
 const types = {
