@@ -6,8 +6,10 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,12 +74,13 @@ void ShowError(const std::string& message) {
   ShowPageError(message.c_str());
 }
 
-bool ParseInt(std::string_view flag, const char* text, int64_t min, int64_t& out, std::string& error) {
+bool ParseInt(std::string_view flag, const char* text, int64_t min, int64_t max, int64_t& out, std::string& error) {
   char* end = nullptr;
+  errno = 0;
   const long long v = text ? std::strtoll(text, &end, 10) : 0;
-  if (!text || *text == '\0' || *end != '\0' || v < min) {
-    error = std::string(flag) + ": expected a whole number of at least " + std::to_string(min) + ", found \"" +
-            (text ? text : "") + "\"";
+  if (!text || *text == '\0' || *end != '\0' || errno == ERANGE || v < min || v > max) {
+    error = std::string(flag) + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+            ", found \"" + (text ? text : "") + "\"";
     return false;
   }
   out = v;
@@ -100,11 +103,11 @@ bool ParseArguments(int argc, char** argv, PageOptions& out, std::string& error)
     } else if (flag == "--scene" && value) {
       out.session.scene = value, ++i;
     } else if (flag == "--seed") {
-      if (!ParseInt(flag, value, 0, n, error)) return false;
+      if (!ParseInt(flag, value, 0, std::numeric_limits<int64_t>::max(), n, error)) return false;
       out.session.seed = static_cast<uint64_t>(n), ++i;
     } else if (flag == "--levels") {
-      if (!ParseInt(flag, value, 1, n, error)) return false;
-      out.levels = static_cast<int>(std::min<int64_t>(n, 1000)), ++i;
+      if (!ParseInt(flag, value, 1, std::numeric_limits<int>::max(), n, error)) return false;
+      out.levels = static_cast<int>(n), ++i;
     } else {
       error = std::string(flag) + ": not an option of the page (--level, --scene, --seed, --bot, --levels, --verbose)";
       return false;

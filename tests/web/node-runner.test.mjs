@@ -2,7 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { root, buildWeb } from './support.mjs';
@@ -17,7 +17,7 @@ function play(command, args, dir) {
 }
 
 const native = [path.join(root, 'build', 'vorn-runner')];
-const node = [process.execPath, '--no-experimental-fetch', path.join(buildWeb, 'vorn-runner-node.js')];
+const node = [path.join(buildWeb, 'vorn-runner-node.js')];
 
 test('the node build plays three levels with the bot exactly as the native build', () => {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'vorn-node-'));
@@ -34,17 +34,35 @@ test('the node build plays three levels with the bot exactly as the native build
   }
 });
 
-test('the node build reports bad flags as the native build does', () => {
-  for (const command of [native, node]) {
-    let status = 0, stderr = '';
-    try {
-      execFileSync(command[0], [...command.slice(1), '--headless', '--level', 'Day 99', '--frames', '1'],
-        { stdio: ['ignore', 'pipe', 'pipe'], encoding: 'utf8' });
-    } catch (e) {
-      status = e.status;
-      stderr = e.stderr;
+// Bad input takes the same way out under node: the message (through a C++ exception inside the
+// scene loader) and exit status 2.
+test('the node build reports bad flags and bad scene files as the native build does', () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'vorn-node-'));
+  try {
+    const badScene = path.join(dir, 'bad.json');
+    writeFileSync(badScene, '{"name": "bad", "objects": [{"id": "a", "components": [{"type": "Camera", "fov": "wide"}]}]}');
+    const cases = [
+      [['--level', 'Day 99'], /--level Day 99: not a scene of the project/],
+      [['--scene', badScene], /bad\.json: \/objects\/0\/components\/0\/fov: /],
+      [['--seed', 'many'], /--seed/],
+    ];
+    for (const [args, message] of cases) {
+      const results = [native, node].map((command) => {
+        try {
+          execFileSync(command[0], [...command.slice(1), '--headless', '--frames', '1', ...args],
+            { stdio: ['ignore', 'pipe', 'pipe'], encoding: 'utf8' });
+          return { status: 0, stderr: '' };
+        } catch (e) {
+          return { status: e.status, stderr: e.stderr };
+        }
+      });
+      for (const r of results) {
+        assert.equal(r.status, 2, args.join(' '));
+        assert.match(r.stderr, message);
+      }
+      assert.equal(results[1].stderr, results[0].stderr);
     }
-    assert.equal(status, 2);
-    assert.match(stderr, /--level Day 99: not a scene of the project/);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
   }
 });
