@@ -1,22 +1,19 @@
-// The game on a web page: the page turns its query string into these flags,
-//   --level NAME   --scene FILE   --seed N   --bot   --levels N   --verbose
-// mounts the saved game, then the browser's animation frames drive the same one-frame-per-call
-// loop as the desktop window. Status lines go to the console; window.vorn.dump() returns the
-// world as --dump writes it.
+// The game on a web page: the page turns its query string into the runner's flags (--level,
+// --scene, --seed, --bot, --levels, --verbose), mounts the saved game, then the browser's
+// animation frames drive the same one-frame-per-call loop as the desktop window. Status lines
+// go to the console; window.vorn.dump() returns the world as --dump writes it.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <limits>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <variant>
 
-#include "app/Bot.h"
+#include "app/RunOptions.h"
 #include "app/Session.h"
 #include "app/WindowedGame.h"
+#include "autoplay/Bot.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneDump.h"
 #include "web/WebCanvas.h"
@@ -26,12 +23,6 @@ namespace vorn {
 namespace {
 
 constexpr const char* kStorageDir = "/data";
-
-struct PageOptions {
-  Session::Options session;
-  bool bot = false;
-  int levels = 1;
-};
 
 /// Everything the page keeps between animation frames.
 struct PageGame {
@@ -47,7 +38,7 @@ struct PageGame {
   std::string dump;
 };
 
-PageOptions pageOptions;
+RunOptions pageOptions;
 std::unique_ptr<PageGame> page;
 
 // The page's side. Names are quoted so the closure compiler leaves them as they are.
@@ -74,55 +65,22 @@ void ShowError(const std::string& message) {
   ShowPageError(message.c_str());
 }
 
-bool ParseInt(std::string_view flag, const char* text, int64_t min, int64_t max, int64_t& out, std::string& error) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = text ? std::strtoll(text, &end, 10) : 0;
-  if (!text || *text == '\0' || *end != '\0' || errno == ERANGE || v < min || v > max) {
-    error = std::string(flag) + ": expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-            ", found \"" + (text ? text : "") + "\"";
-    return false;
-  }
-  out = v;
-  return true;
-}
-
-bool ParseArguments(int argc, char** argv, PageOptions& out, std::string& error) {
-  out.session.contentDir = VORN_CONTENT_DIR;
-  out.session.dataDir = kStorageDir;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view flag = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    int64_t n = 0;
-    if (flag == "--bot") {
-      out.bot = true;
-    } else if (flag == "--verbose") {
-      Log::SetEcho(true);
-    } else if (flag == "--level" && value) {
-      out.session.level = value, ++i;
-    } else if (flag == "--scene" && value) {
-      out.session.scene = value, ++i;
-    } else if (flag == "--seed") {
-      if (!ParseInt(flag, value, 0, std::numeric_limits<int64_t>::max(), n, error)) return false;
-      out.session.seed = static_cast<uint64_t>(n), ++i;
-    } else if (flag == "--levels") {
-      if (!ParseInt(flag, value, 1, std::numeric_limits<int>::max(), n, error)) return false;
-      out.levels = static_cast<int>(n), ++i;
-    } else {
-      error = std::string(flag) + ": not an option of the page (--level, --scene, --seed, --bot, --levels, --verbose)";
-      return false;
-    }
-  }
-  if (out.session.level && out.session.scene) {
-    error = "--level and --scene exclude each other";
-    return false;
-  }
-  return true;
+// The runner's options as a session starts them; the page keeps its save in IndexedDB.
+Session::Options SessionOptions(const RunOptions& o) {
+  Session::Options options;
+  options.contentDir = o.contentDir;
+  options.dataDir = kStorageDir;
+  options.seed = o.seed;
+  if (!o.scene.empty()) options.scene = o.scene;
+  if (!o.level.empty()) options.level = o.level;
+  if (!o.inputFile.empty()) options.inputFile = o.inputFile;
+  options.invokes = o.invokes;
+  return options;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorn_web_dump() {
   if (!page) return "";
-  page->dump = DumpWorld(page->session->world()).dump(1) + "\n";
+  page->dump = DumpWorld(page->session->world()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   return page->dump.c_str();
 }
 
@@ -157,13 +115,13 @@ void AnimationFrame() {
 void StartGame() {
   std::string error;
   auto state = std::make_unique<PageGame>();
-  state->session = Session::Start(pageOptions.session, error);
+  state->session = Session::Start(SessionOptions(pageOptions), error);
   if (!state->session) return ShowError(error);
   World& world = state->session->world();
   auto storage = std::make_unique<SyncedStorage>(MakeDirectoryStorage(kStorageDir));
   state->storage = storage.get();
   world.SetStorage(std::move(storage));
-  world.SetAndroidBridge(std::make_unique<VibratingBridge>(MakeRecordingAndroidBridge()));
+  world.SetAndroidBridge(std::make_unique<VibratingBridge>(MakeRecordingAndroidBridge(world.events())));
 
   WindowRunOptions run;
   if (pageOptions.bot) {
@@ -194,11 +152,13 @@ void StartGame() {
 }  // namespace vorn
 
 int main(int argc, char** argv) {
-  std::string error;
-  if (!vorn::ParseArguments(argc, argv, vorn::pageOptions, error)) {
-    vorn::ShowError(error);
-    return 2;
+  auto read = vorn::ReadRunOptions(argc, argv);
+  if (const int* status = std::get_if<int>(&read)) {
+    if (*status != 0) vorn::ShowPageError("The page's options are not understood; the console says why.");
+    return *status;
   }
+  vorn::pageOptions = std::get<vorn::RunOptions>(read);
+  vorn::Log::SetEcho(vorn::pageOptions.verbose);
   // The game starts once the saved game is loaded from IndexedDB.
   vorn::MountPersistentDirectory(vorn::kStorageDir, vorn::StartGame);
   return 0;
