@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/RunOptions.h"
 #include "app/Session.h"
@@ -38,6 +39,7 @@ struct PageGame {
   std::string dump;
 };
 
+std::vector<std::string> pageArguments;
 RunOptions pageOptions;
 std::unique_ptr<PageGame> page;
 
@@ -113,6 +115,13 @@ void AnimationFrame() {
 }
 
 void StartGame() {
+  std::vector<char*> argv;
+  for (std::string& a : pageArguments) argv.push_back(a.data());
+  auto read = ReadRunOptions(static_cast<int>(argv.size()), argv.data());
+  if (std::get_if<int>(&read)) return ShowPageError("The page's options are not understood; the console says why.");
+  pageOptions = std::get<RunOptions>(read);
+  Log::SetEcho(pageOptions.verbose);
+
   std::string error;
   auto state = std::make_unique<PageGame>();
   state->session = Session::Start(SessionOptions(pageOptions), error);
@@ -152,14 +161,9 @@ void StartGame() {
 }  // namespace vorn
 
 int main(int argc, char** argv) {
-  auto read = vorn::ReadRunOptions(argc, argv);
-  if (const int* status = std::get_if<int>(&read)) {
-    if (*status != 0) vorn::ShowPageError("The page's options are not understood; the console says why.");
-    return *status;
-  }
-  vorn::pageOptions = std::get<vorn::RunOptions>(read);
-  vorn::Log::SetEcho(vorn::pageOptions.verbose);
-  // The game starts once the saved game is loaded from IndexedDB.
+  vorn::pageArguments.assign(argv, argv + argc);
+  // The options are read once the saved game is loaded from IndexedDB, since they may name a
+  // file there.
   vorn::MountPersistentDirectory(vorn::kStorageDir, vorn::StartGame);
   return 0;
 }

@@ -132,3 +132,14 @@ test('a browser without WebGL2 gets a message, not a blank page', async () => {
     await context.close();
   }
 });
+
+test('options the runner refuses show a message and name the flag in the console', async () => {
+  const { page, context, console } = await openPhonePage(browser, server.url + '?seed=many');
+  try {
+    await page.waitForSelector('#message', { state: 'visible', timeout: 30000 });
+    assert.match(await page.textContent('#message'), /options are not understood/);
+    assert.ok(console.some((l) => l.includes('--seed')), console.join('\n'));
+  } finally {
+    await context.close();
+  }
+});
