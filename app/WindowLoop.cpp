@@ -4,109 +4,17 @@
 
 #ifdef VORN_HAS_WINDOW
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
-#include "app/Session.h"
-#include "engine/core/ScreenSize.h"
+#include "app/WindowedGame.h"
 #include "engine/window/DesktopWindow.h"
-#include "engine/window/DrawList.h"
-#include "engine/window/FontAtlas.h"
-#include "engine/window/FpsCounter.h"
-#include "engine/window/GlRenderer.h"
 
 namespace vorn {
-
-namespace {
-
-/// The windowed game: each call of Frame polls the window, runs one game frame, draws it and
-/// returns at once, so a browser's animation callback could drive the same loop.
-class WindowedGame {
- public:
-  WindowedGame(Session& session, const WindowRunOptions& options) : session_(session), options_(options) {}
-
-  bool Open(std::string& error) {
-    DesktopWindow::Options w;
-    w.width = static_cast<int>(session_.world().project().screenSize.x);
-    w.height = static_cast<int>(session_.world().project().screenSize.y);
-    if (w.width <= 0 || w.height <= 0) {
-      w.width = static_cast<int>(kDefaultScreenSize.x);
-      w.height = static_cast<int>(kDefaultScreenSize.y);
-    }
-    w.vsync = options_.fixedDt <= 0;
-    if (!window_.Open(w, error)) return false;
-    window_.input().SetFpsShown(options_.showFps);
-    std::string fontError;
-    if (!font_.Load(FontAtlas::DefaultFontPath(), fontError)) std::fprintf(stderr, "vorn-runner: %s\n", fontError.c_str());
-    list_.SetFont(&font_);
-    std::string content = session_.world().project().contentDir;
-    if (content.empty()) content = VORN_CONTENT_DIR;
-    if (!renderer_.Init(content + "/shaders", font_, error)) return false;
-    last_ = DesktopWindow::Now();
-    return true;
-  }
-
-  /// One frame; false when the run is over.
-  bool Frame() {
-    window_.PollEvents();
-    if (window_.ShouldClose() || session_.world().input().quitRequested()) return false;
-    double dt = options_.fixedDt;
-    if (dt <= 0) {
-      const double now = DesktopWindow::Now();
-      dt = std::clamp(now - last_, 0.0, 0.1);  // a stall does not fast-forward the game
-      if (dt <= 0) dt = 1.0 / 60;
-      last_ = now;
-    }
-    World& world = session_.world();
-    session_.Frame(static_cast<float>(dt), [&](InputState& input) {
-      window_.input().Apply(input, &world);
-      if (options_.feedInput) options_.feedInput(input);
-    });
-    const Vec2 fb = window_.FramebufferSize();
-    const int w = static_cast<int>(fb.x), h = static_cast<int>(fb.y);
-    if (w > 0 && h > 0) {
-      list_.Build(world, fb);
-      fps_.Frame(DesktopWindow::Now());
-      if (window_.input().fpsShown()) list_.AddScreenText(fps_.text(), {12, 24}, 22, {1, 1, 0.6f, 1});
-      renderer_.Draw(list_, w, h);
-    }
-    ++frames_;
-    const bool last = options_.frames > 0 && frames_ >= options_.frames;
-    if (last && !options_.screenshot.empty()) {
-      renderer_.ReadPixels(w, h, pixels_);
-      if (!GlRenderer::WritePng(options_.screenshot, w, h, pixels_)) {
-        std::fprintf(stderr, "%s: cannot write the screenshot\n", options_.screenshot.c_str());
-        status_ = 2;
-      }
-    }
-    window_.SwapBuffers();
-    if (options_.afterFrame && !options_.afterFrame()) return false;
-    return !last;
-  }
-
-  int status() const { return status_; }
-
- private:
-  Session& session_;
-  WindowRunOptions options_;
-  DesktopWindow window_;
-  FontAtlas font_;
-  DrawList list_;
-  GlRenderer renderer_;
-  FpsCounter fps_;
-  std::vector<uint8_t> pixels_;
-  double last_ = 0;
-  int64_t frames_ = 0;
-  int status_ = 0;
-};
-
-}  // namespace
 
 bool WindowAvailable() { return DesktopWindow::DisplayAvailable(); }
 
 int RunWindowed(Session& session, const WindowRunOptions& options) {
-  auto game = std::make_unique<WindowedGame>(session, options);
+  auto game = std::make_unique<WindowedGame<DesktopWindow>>(session, options);
   std::string error;
   if (!game->Open(error)) {
     std::fprintf(stderr, "vorn-runner: %s\n", error.c_str());

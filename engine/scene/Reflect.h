@@ -9,8 +9,9 @@
 //   // in Spinner.cpp:
 //   VORN_REGISTER_COMPONENT(Spinner, "")
 //   void Spinner::Reflect(vorn::TypeBuilder<Spinner>& type) { type.Field("speed", &Spinner::speed); }
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -33,12 +34,39 @@ struct FieldTraits;
 
 namespace detail {
 /// A float as the double with the same shortest decimal form, so dumps read 0.3, not 0.30000001.
+/// Written with printf and strtof/strtod, not float to_chars, which older libc++ lacks. Among
+/// the shortest forms that read back as `v`, the one nearest to it wins, as to_chars picks:
+/// the correctly rounded one or, at a power of two where the gap below is narrower, its
+/// neighbour one last digit away; a whole number written out in full keeps all its digits.
 inline double JsonFloat(float v) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  double d = v;
-  std::from_chars(buffer, result.ptr, d);
-  return d;
+  if (!std::isfinite(v) || v == 0) return v;
+  char text[48];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(v));
+    // "d.ddde±x" as an integer mantissa and a decimal exponent, free of the locale's point.
+    long long mantissa = 0;
+    const char* c = text;
+    const bool negative = *c == '-';
+    if (negative) ++c;
+    for (; *c && *c != 'e'; ++c)
+      if (*c >= '0' && *c <= '9') mantissa = mantissa * 10 + (*c - '0');
+    const int exponent = std::atoi(c + 1) - (digits - 1);
+    // The correctly rounded form first; only when it does not read back can a neighbour.
+    for (long long candidate : {mantissa, mantissa - 1, mantissa + 1}) {
+      if (candidate <= 0) continue;
+      std::snprintf(text, sizeof text, "%s%llde%d", negative ? "-" : "", candidate, exponent);
+      if (std::strtof(text, nullptr) != v) continue;
+      // A large whole number is shorter written out in full than with an exponent, and then
+      // every digit of the float is kept: 67108872, not 6.710887e+07.
+      int count = 0;
+      for (long long m = candidate; m > 0; m /= 10) ++count;
+      const int magnitude = exponent + count - 1;
+      const int scientificLength = count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 || magnitude <= -100 ? 3 : 2);
+      if (magnitude + 1 > count && magnitude + 1 <= scientificLength) return v;
+      return std::strtod(text, nullptr);
+    }
+  }
+  return v;
 }
 inline const char* JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
 [[noreturn]] inline void Expected(const char* what, const nlohmann::json& j) {

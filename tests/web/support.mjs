@@ -1,0 +1,95 @@
+// Shared by the browser build's tests: where things are, a static server for the page, and
+// Debian's chromium through playwright-core.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const buildWeb = process.env.VORN_BUILD_WEB ? path.resolve(process.env.VORN_BUILD_WEB) : path.join(root, 'build-web');
+export const pageDir = path.join(buildWeb, 'web');
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.json': 'application/json',
+};
+
+/// Serves `dir` on 127.0.0.1 at a free port; resolves to { url, close }.
+export function serve(dir) {
+  const server = createServer(async (req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
+    try {
+      if (!(await stat(file)).isFile()) throw new Error('not a file');
+      res.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+      res.end(await readFile(file));
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) });
+    });
+  });
+}
+
+export function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      const found = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+      if (found) return found;
+    } catch { /* not on PATH */ }
+  }
+  return '/usr/bin/chromium';
+}
+
+/// Debian's chromium, headless, with WebGL2 in software.
+export async function launchChromium() {
+  const require = createRequire(path.join(root, 'web', 'package.json'));
+  const { chromium } = require('playwright-core');
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+/// A phone-shaped page with touch.
+export async function openPhonePage(browser, url, { context } = {}) {
+  const ctx = context ?? await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await ctx.newPage();
+  const console = [];
+  page.on('console', (m) => console.push(m.text()));
+  page.on('pageerror', (e) => console.push('pageerror: ' + e.message));
+  await page.addInitScript(() => {
+    window.vibrations = [];
+    Object.defineProperty(navigator, 'vibrate', {
+      configurable: true, value: (pattern) => { window.vibrations.push(pattern); return true; },
+    });
+  });
+  await page.goto(url);
+  return { page, context: ctx, console };
+}
+
+export async function firstFrame(page, timeout = 60000) {
+  await page.waitForFunction(() => window.vorn && window.vorn.firstFrameMs !== null && window.vorn.dump, null, { timeout });
+}
+
+export async function dump(page) {
+  return JSON.parse(await page.evaluate(() => window.vorn.dump()));
+}
+
+export function playerOf(world) {
+  return world.objects.find((o) => o.tag === 'Player' && o.components.some((c) => c.type === 'PlayerController'));
+}
+
+export function built(file) {
+  return existsSync(path.join(buildWeb, file));
+}
