@@ -17,6 +17,14 @@ after(async () => {
   await server?.close();
 });
 
+// A finger tap in the middle of the screen, as a player opens the level from the title.
+async function tapTitle(page, context) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 180, y: 320, id: 1 }] });
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 // The canvas right after a frame was drawn (in a later animation callback of the same frame),
 // as distinct colours among a grid of samples.
 async function canvasColours(page) {
@@ -38,7 +46,8 @@ test('the page opens Day 1 on a phone screen and draws it', async () => {
   try {
     await firstFrame(page);
     const world = await dump(page);
-    // The starting scene loads Day 1 when nothing is saved.
+    // The title opens Day 1 on a tap when nothing is saved.
+    await tapTitle(page, context);
     await page.waitForFunction(() => JSON.parse(window.vorn.dump()).scene === 'Day 1', null, { timeout: 20000 });
     assert.ok(world.objects.length > 0);
     const shot = await canvasColours(page);
@@ -94,6 +103,7 @@ test('the autoplayer wins Day 1, vibrating, and a reload opens Day 2 from the sa
 
     await page.goto(server.url);
     await firstFrame(page);
+    await tapTitle(page, context);
     await page.waitForFunction(() => JSON.parse(window.vorn.dump()).scene === 'Day 2', null, { timeout: 20000 });
   } finally {
     await context.close();
