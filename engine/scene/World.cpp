@@ -508,9 +508,32 @@ void World::RunTickStep(int list) {
   const IndexSet& ticking = ticks_[list];
   const auto step = kSteps[list];
   const std::size_t n = components_.size();
+  // Components and their objects lie scattered on the heap: a crowd's pass is bound by fetching
+  // them, so the ones a few places ahead are asked for early. Only pointers read at that moment
+  // are followed; what ticks is still decided by the list at each step.
+  constexpr int kAhead = 8;
+  std::size_t ahead = ticking.FindFirst();
+  for (int k = 0; k < kAhead && ahead < n; ++k) {
+    PrefetchTicking(ahead);
+    ahead = ticking.FindNext(ahead + 1);
+  }
   ++tickDepth_;
-  for (std::size_t i = ticking.FindFirst(); i < n; i = ticking.FindNext(i + 1)) (components_[i]->*step)();
+  for (std::size_t i = ticking.FindFirst(); i < n; i = ticking.FindNext(i + 1)) {
+    if (ahead < n) {
+      PrefetchTicking(ahead);
+      ahead = ticking.FindNext(ahead + 1);
+    }
+    (components_[i]->*step)();
+  }
   --tickDepth_;
+}
+
+void World::PrefetchTicking(std::size_t index) const {
+  if (index >= components_.size()) return;
+  const SceneComponent* c = components_[index];
+  if (!c) return;
+  __builtin_prefetch(c);
+  if (c->object_) c->object_->PrefetchTransform();
 }
 
 void World::Step(float deltaTime) {

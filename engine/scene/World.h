@@ -195,6 +195,7 @@ class World {
   void UpdateTicking(SceneComponent& c);
   void SetTicking(SceneComponent& c, bool ticking);
   void RunTickStep(int list);
+  void PrefetchTicking(std::size_t index) const;
   void QueueFirstTick(SceneComponent& c);
   void ActivateTree(SceneObject& root);
   void NotifyActivated(SceneObject& object);
