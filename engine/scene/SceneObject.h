@@ -79,6 +79,12 @@ class SceneObject {
   void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
 
   /// Local point of this object to world space (position, rotation and scale applied).
+  /// Asks the cache for the layer and transform ahead of a pass that will read them.
+  void PrefetchTransform() const {
+    __builtin_prefetch(&layer_);
+    __builtin_prefetch(&parent_);
+  }
+
   Vec3 TransformPoint(Vec3 localPoint) const;
   /// World point into this object's local space (the inverse of TransformPoint).
   Vec3 InverseTransformPoint(Vec3 worldPoint) const;

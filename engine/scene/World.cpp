@@ -38,7 +38,10 @@ World::World(ProjectSettings project) : project_(std::move(project)), serial_(++
   slots_.reserve(1024);
   components_.reserve(4096);
   routines_.reserve(256);
-  routineOrder_.reserve(256);
+  scaledWakes_.reserve(256);
+  realWakes_.reserve(256);
+  frameWakes_.reserve(256);
+  dueWakes_.reserve(256);
   freeRoutines_.reserve(256);
   pendingStart_.reserve(1024);
   pendingKeep_.reserve(1024);
@@ -50,7 +53,6 @@ World::~World() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();
-  routineOrder_.clear();
   scheduled_.clear();
   for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
     if (it->object) it->object->components_.clear();
@@ -374,7 +376,7 @@ RoutineHandle World::StartRoutine(SceneComponent& owner, Routine routine) {
   if (owner.firstRoutine_ != kNoRoutine) routines_[owner.firstRoutine_].prevOfOwner = slot;
   owner.firstRoutine_ = slot;
   ++liveRoutines_;
-  routineOrder_.push_back(slot);
+  e.startOrder = ++routineStarts_;
   const RoutineHandle id = (static_cast<RoutineHandle>(e.generation) << 32) | slot;
   ResumeRoutine(slot);
   return id;
@@ -397,6 +399,25 @@ void World::ResumeRoutine(uint32_t slot) {
     case Routine::WaitKind::Real: e.until = time_.unscaledTime + promise.seconds; break;
     default: e.readyFrame = time_.frameCount; break;
   }
+  QueueWake(slot);
+}
+
+void World::QueueWake(uint32_t slot) {
+  RoutineEntry& e = routines_[slot];
+  e.ticket = ++wakeTickets_;
+  e.queued = true;
+  const auto later = [](const Wake& a, const Wake& b) { return a.until > b.until; };
+  switch (e.wait) {
+    case Routine::WaitKind::Scaled:
+      scaledWakes_.push_back({e.until, e.ticket, e.startOrder, slot});
+      std::push_heap(scaledWakes_.begin(), scaledWakes_.end(), later);
+      break;
+    case Routine::WaitKind::Real:
+      realWakes_.push_back({e.until, e.ticket, e.startOrder, slot});
+      std::push_heap(realWakes_.begin(), realWakes_.end(), later);
+      break;
+    default: frameWakes_.push_back({static_cast<double>(e.readyFrame), e.ticket, e.startOrder, slot}); break;
+  }
 }
 
 // The entry leaves its owner's list at once; its coroutine is freed now, or once it suspends
@@ -418,6 +439,12 @@ void World::KillRoutineEntry(uint32_t slot) {
   if (e.handle) {
     Routine::Handle h = std::exchange(e.handle, {});
     h.destroy();
+    // the slot is free at once; a wake-up still queued for it goes stale
+    e.ticket = 0;
+    if (e.queued) ++staleWakes_;
+    e.queued = false;
+    if (++e.generation == 0) e.generation = 1;
+    freeRoutines_.push_back(slot);
   }
 }
 
@@ -434,31 +461,52 @@ void World::StopRoutinesOf(const SceneComponent& owner) {
 
 std::size_t World::RoutineCount() const { return liveRoutines_; }
 
+// Only the routines that are due are looked at: those whose wait ends by now, taken from the
+// queues, then resumed in the order they were started, as a walk over all of them would.
+// Routines started or made to wait again during the pass wait for the next one.
 void World::RunRoutines() {
-  const std::size_t count = routineOrder_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint32_t slot = routineOrder_[i];
-    const RoutineEntry& e = routines_[slot];
-    if (e.dead) continue;
-    bool ready = false;
-    switch (e.wait) {
-      case Routine::WaitKind::Scaled: ready = time_.time + kTimeEpsilon >= e.until; break;
-      case Routine::WaitKind::Real: ready = time_.unscaledTime + kTimeEpsilon >= e.until; break;
-      default: ready = time_.frameCount > e.readyFrame; break;
+  if (staleWakes_ > 256 && 2 * staleWakes_ > scaledWakes_.size() + realWakes_.size() + frameWakes_.size())
+    DropStaleWakes();
+  dueWakes_.clear();
+  TakeDue(scaledWakes_, time_.time + kTimeEpsilon, dueWakes_);
+  TakeDue(realWakes_, time_.unscaledTime + kTimeEpsilon, dueWakes_);
+  std::size_t frameDue = 0;
+  while (frameDue < frameWakes_.size() && frameWakes_[frameDue].until < static_cast<double>(time_.frameCount)) ++frameDue;
+  dueWakes_.insert(dueWakes_.end(), frameWakes_.begin(), frameWakes_.begin() + static_cast<std::ptrdiff_t>(frameDue));
+  frameWakes_.erase(frameWakes_.begin(), frameWakes_.begin() + static_cast<std::ptrdiff_t>(frameDue));
+  if (dueWakes_.empty()) return;
+  std::sort(dueWakes_.begin(), dueWakes_.end(),
+            [](const Wake& a, const Wake& b) { return a.startOrder < b.startOrder; });
+  for (const Wake& w : dueWakes_) {
+    RoutineEntry& e = routines_[w.slot];
+    if (e.ticket != w.ticket) {
+      --staleWakes_;
+      continue;
     }
-    if (ready) ResumeRoutine(slot);
+    if (e.dead) continue;  // stopped during this pass; its coroutine ends once it suspends
+    e.queued = false;
+    ResumeRoutine(w.slot);
   }
-  std::size_t kept = 0;
-  for (const uint32_t slot : routineOrder_) {
-    RoutineEntry& e = routines_[slot];
-    if (e.dead && !e.running) {
-      if (++e.generation == 0) e.generation = 1;
-      freeRoutines_.push_back(slot);
-    } else {
-      routineOrder_[kept++] = slot;
-    }
+}
+
+void World::DropStaleWakes() {
+  const auto stale = [this](const Wake& w) { return routines_[w.slot].ticket != w.ticket; };
+  const auto later = [](const Wake& a, const Wake& b) { return a.until > b.until; };
+  std::erase_if(scaledWakes_, stale);
+  std::make_heap(scaledWakes_.begin(), scaledWakes_.end(), later);
+  std::erase_if(realWakes_, stale);
+  std::make_heap(realWakes_.begin(), realWakes_.end(), later);
+  std::erase_if(frameWakes_, stale);
+  staleWakes_ = 0;
+}
+
+void World::TakeDue(std::vector<Wake>& heap, double now, std::vector<Wake>& due) {
+  const auto later = [](const Wake& a, const Wake& b) { return a.until > b.until; };
+  while (!heap.empty() && heap.front().until <= now) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    due.push_back(heap.back());
+    heap.pop_back();
   }
-  routineOrder_.resize(kept);
 }
 
 void World::ScheduleCall(SceneComponent& owner, std::function<void()> call, float seconds) {
@@ -508,9 +556,32 @@ void World::RunTickStep(int list) {
   const IndexSet& ticking = ticks_[list];
   const auto step = kSteps[list];
   const std::size_t n = components_.size();
+  // Components and their objects lie scattered on the heap: a crowd's pass is bound by fetching
+  // them, so the ones a few places ahead are asked for early. Only pointers read at that moment
+  // are followed; what ticks is still decided by the list at each step.
+  constexpr int kAhead = 8;
+  std::size_t ahead = ticking.FindFirst();
+  for (int k = 0; k < kAhead && ahead < n; ++k) {
+    PrefetchTicking(ahead);
+    ahead = ticking.FindNext(ahead + 1);
+  }
   ++tickDepth_;
-  for (std::size_t i = ticking.FindFirst(); i < n; i = ticking.FindNext(i + 1)) (components_[i]->*step)();
+  for (std::size_t i = ticking.FindFirst(); i < n; i = ticking.FindNext(i + 1)) {
+    if (ahead < n) {
+      PrefetchTicking(ahead);
+      ahead = ticking.FindNext(ahead + 1);
+    }
+    (components_[i]->*step)();
+  }
   --tickDepth_;
+}
+
+void World::PrefetchTicking(std::size_t index) const {
+  if (index >= components_.size()) return;
+  const SceneComponent* c = components_[index];
+  if (!c) return;
+  __builtin_prefetch(c);
+  if (c->object_) c->object_->PrefetchTransform();
 }
 
 void World::Step(float deltaTime) {

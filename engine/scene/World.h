@@ -175,8 +175,18 @@ class World {
     Routine::WaitKind wait = Routine::WaitKind::None;
     double until = 0;
     int64_t readyFrame = 0;
+    uint64_t startOrder = 0;  // resumes in the same pass go oldest first
+    uint64_t ticket = 0;      // of its current wait: wake-ups with another are stale
     bool running = false;
     bool dead = true;
+    bool queued = false;  // a wake-up of its current wait is in a queue
+  };
+  // A routine's place in a wake-up queue.
+  struct Wake {
+    double until;  // seconds on the wait's clock, or the frame after which it is due
+    uint64_t ticket;
+    uint64_t startOrder;
+    uint32_t slot;
   };
   static constexpr uint32_t kNoRoutine = UINT32_MAX;
   // The tick lists; list i holds the components whose tickSteps_ has bit 1 << i (TickStep).
@@ -195,6 +205,7 @@ class World {
   void UpdateTicking(SceneComponent& c);
   void SetTicking(SceneComponent& c, bool ticking);
   void RunTickStep(int list);
+  void PrefetchTicking(std::size_t index) const;
   void QueueFirstTick(SceneComponent& c);
   void ActivateTree(SceneObject& root);
   void NotifyActivated(SceneObject& object);
@@ -205,6 +216,9 @@ class World {
   void RunScheduledCalls();
   void ResumeRoutine(uint32_t slot);
   void KillRoutineEntry(uint32_t slot);
+  void QueueWake(uint32_t slot);
+  static void TakeDue(std::vector<Wake>& heap, double now, std::vector<Wake>& due);
+  void DropStaleWakes();
   void FlushDestroyed();
   void RunDestroyCallbacks(SceneObject& object);
   void FreeTree(SceneObject& object);
@@ -237,7 +251,15 @@ class World {
   IndexSet ticks_[kTickListCount];
   std::vector<RoutineEntry> routines_;
   std::vector<uint32_t> freeRoutines_;
-  std::vector<uint32_t> routineOrder_;  // slots of started routines, oldest first
+  // Waiting routines by clock: min-heaps on the due time for scaled and real seconds, and the
+  // frame waits in the order they were made (their frames never decrease).
+  std::vector<Wake> scaledWakes_;
+  std::vector<Wake> realWakes_;
+  std::vector<Wake> frameWakes_;
+  std::vector<Wake> dueWakes_;
+  uint64_t routineStarts_ = 0;
+  uint64_t wakeTickets_ = 0;
+  std::size_t staleWakes_ = 0;  // wake-ups left in the queues by routines that were stopped
   std::size_t liveRoutines_ = 0;
   std::vector<SceneComponent*> pendingStart_;
   std::vector<SceneComponent*> pendingKeep_;

@@ -468,7 +468,22 @@ btCollisionObject& BulletPhysicsSystem::Placed(Body& b) {
 
 void BulletPhysicsSystem::Sync(bool detecting) {
   if (detecting) sweepers_.clear();
-  for (std::size_t slot = 0; slot < bodies_.size(); ++slot) {
+  // A crowd's bodies, their objects and colliders lie scattered on the heap and this pass is
+  // bound by fetching them: bodies far ahead are asked for first, what they point at nearer.
+  constexpr std::size_t kBodyAhead = 16, kOwnerAhead = 8;
+  const std::size_t count = bodies_.size();
+  for (std::size_t slot = 0; slot < std::min(count, kBodyAhead); ++slot)
+    if (bodies_[slot]) __builtin_prefetch(bodies_[slot].get());
+  for (std::size_t slot = 0; slot < count; ++slot) {
+    if (slot + kBodyAhead < count && bodies_[slot + kBodyAhead]) __builtin_prefetch(bodies_[slot + kBodyAhead].get());
+    if (slot + kOwnerAhead < count && bodies_[slot + kOwnerAhead]) {
+      const Body& next = *bodies_[slot + kOwnerAhead];
+      if (next.active) {
+        next.owner->PrefetchTransform();
+        if (next.sphere) __builtin_prefetch(&next.sphere->radius);
+        broadphase_.Prefetch(static_cast<uint32_t>(slot + kOwnerAhead));
+      }
+    }
     if (!bodies_[slot]) continue;
     Body& b = *bodies_[slot];
     if (!b.active) continue;

@@ -27,6 +27,12 @@ class CrowdBroadphase {
   /// group bit is in `mask` and whose mask holds its group. Every slot in the world is set
   /// before each Update.
   void Set(uint32_t slot, const Vec3& lo, const Vec3& hi, uint32_t group, uint32_t mask);
+  /// Asks the cache for where the slot's next Set will write.
+  void Prefetch(uint32_t slot) const {
+    if (slot >= position_.size()) return;
+    const int32_t at = position_[slot];
+    if (at >= 0) __builtin_prefetch(&entries_[static_cast<std::size_t>(at)], 1);
+  }
   /// The slot takes no part until it is set again.
   void Clear(uint32_t slot);
   /// Brings the columns up to date with the boxes set since the last Update.

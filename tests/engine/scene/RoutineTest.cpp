@@ -136,6 +136,29 @@ TEST(RoutineTest, AHandleOfAFinishedRoutineStopsNothing) {
   EXPECT_EQ(host->log, (std::vector<std::string>{"old", "fresh"}));
 }
 
+TEST(RoutineTest, RoutinesDueInTheSameFrameResumeInTheOrderTheyWereStarted) {
+  vorn::World world;
+  auto* host = world.CreateObject("h").AddComponent<Host>();
+  host->StartRoutine(host->Wait(0.06f, false, "a"));  // due at 0.06 s, the longest wait
+  world.Step(kFrame);
+  host->StartRoutine(host->Wait(0.04f, true, "b"));  // on the other clock
+  world.Step(kFrame);
+  host->StartRoutine(host->Wait(0.02f, false, "c"));  // the shortest, started last
+  world.Step(kFrame);
+  EXPECT_EQ(host->log, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(RoutineTest, AStoppedRoutinesWaitDoesNotWakeTheOneThatTakesItsPlace) {
+  vorn::World world;
+  auto* host = world.CreateObject("h").AddComponent<Host>();
+  host->StopRoutine(host->StartRoutine(host->Wait(0.04f, false, "stopped")));
+  host->StartRoutine(host->Wait(0.1f, false, "later"));
+  for (int i = 0; i < 4; ++i) world.Step(kFrame);
+  EXPECT_TRUE(host->log.empty()) << "woken at the stopped routine's time";
+  world.Step(kFrame);
+  EXPECT_EQ(host->log, std::vector<std::string>{"later"});
+}
+
 TEST(RoutineTest, InvokeCallsAfterScaledSeconds) {
   vorn::World world;
   auto* host = world.CreateObject("h").AddComponent<Host>();
