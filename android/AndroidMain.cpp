@@ -49,8 +49,18 @@ class EglSurface {
   bool Open(ANativeWindow* window) {
     display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return Fail("eglInitialize");
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_WINDOW_BIT,
-                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24,
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES3_BIT,
+                                    EGL_SURFACE_TYPE,
+                                    EGL_WINDOW_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_DEPTH_SIZE,
+                                    24,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -128,11 +138,21 @@ class AndroidGame {
   AndroidGame& operator=(const AndroidGame&) = delete;
 
   // The UI thread's side: each call returns once the game thread has taken the change in.
-  void SetWindow(ANativeWindow* window) { Request([window](AndroidGame& g) { g.wantWindow_ = window; }); }
-  void SetInputQueue(AInputQueue* queue) { Request([queue](AndroidGame& g) { g.wantQueue_ = queue; }); }
-  void SetResumed(bool on) { Request([on](AndroidGame& g) { g.wantResumed_ = on; }); }
-  void SetFocused(bool on) { Request([on](AndroidGame& g) { g.wantFocused_ = on; }); }
-  void WindowResized() { Request([](AndroidGame& g) { ++g.wantResize_; }); }
+  void SetWindow(ANativeWindow* window) {
+    Request([window](AndroidGame& g) { g.wantWindow_ = window; });
+  }
+  void SetInputQueue(AInputQueue* queue) {
+    Request([queue](AndroidGame& g) { g.wantQueue_ = queue; });
+  }
+  void SetResumed(bool on) {
+    Request([on](AndroidGame& g) { g.wantResumed_ = on; });
+  }
+  void SetFocused(bool on) {
+    Request([on](AndroidGame& g) { g.wantFocused_ = on; });
+  }
+  void WindowResized() {
+    Request([](AndroidGame& g) { ++g.wantResize_; });
+  }
 
  private:
   void Request(const std::function<void(AndroidGame&)>& change) {
@@ -156,9 +176,12 @@ class AndroidGame {
     if (!started) ANativeActivity_finish(activity_);
     while (!quit_) {
       const int ident = ALooper_pollOnce(started && Animating() ? 0 : -1, nullptr, nullptr, nullptr);
-      if (ident == kWakeIdent) ApplyRequests();
-      else if (ident == kInputIdent) ReadInput();
-      else if (ident == ALOOPER_POLL_TIMEOUT && started && Animating()) Frame();
+      if (ident == kWakeIdent)
+        ApplyRequests();
+      else if (ident == kInputIdent)
+        ReadInput();
+      else if (ident == ALOOPER_POLL_TIMEOUT && started && Animating())
+        Frame();
     }
     CloseWindow();
     if (queue_) AInputQueue_detachLooper(queue_);
@@ -272,8 +295,9 @@ class AndroidGame {
       case AMOTION_EVENT_ACTION_MOVE:
       case AMOTION_EVENT_ACTION_CANCEL:
         for (size_t i = 0; i < AMotionEvent_getPointerCount(event); ++i)
-          touches_.OnPointer(kind == AMOTION_EVENT_ACTION_MOVE ? TouchTracker::Action::Move : TouchTracker::Action::Cancel,
-                             AMotionEvent_getPointerId(event, i), at(i));
+          touches_.OnPointer(
+              kind == AMOTION_EVENT_ACTION_MOVE ? TouchTracker::Action::Move : TouchTracker::Action::Cancel,
+              AMotionEvent_getPointerId(event, i), at(i));
         return true;
       default:
         return false;

@@ -22,7 +22,8 @@ bool ReadAsset(AAssetManager* assets, const std::string& name, std::string& out)
   if (!asset) return false;
   out.clear();
   char buffer[16384];
-  for (int n; (n = AAsset_read(asset.get(), buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  for (int n; (n = AAsset_read(asset.get(), buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
   return true;
 }
 

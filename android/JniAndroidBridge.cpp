@@ -81,9 +81,8 @@ bool JniAndroidBridge::Failed(std::string_view what, std::string_view name) {
   jthrowable thrown = env_->ExceptionOccurred();
   env_->ExceptionClear();
   std::string text = "Android bridge: " + std::string(what) + " " + std::string(name) + ": ";
-  auto description = thrown && throwableToString_
-                         ? static_cast<jstring>(env_->CallObjectMethod(thrown, throwableToString_))
-                         : nullptr;
+  auto description =
+      thrown && throwableToString_ ? static_cast<jstring>(env_->CallObjectMethod(thrown, throwableToString_)) : nullptr;
   if (env_->ExceptionCheck()) env_->ExceptionClear();
   if (description) {
     const char* chars = env_->GetStringUTFChars(description, nullptr);
@@ -130,10 +129,14 @@ AndroidObject JniAndroidBridge::GetStaticObjectField(AndroidObject cls, std::str
 void JniAndroidBridge::BuildSignature(const std::vector<AndroidArg>& args, std::string_view result) {
   signature_.assign("(");
   for (const AndroidArg& arg : args) {
-    if (std::holds_alternative<std::string>(arg)) signature_ += "Ljava/lang/String;";
-    else if (std::holds_alternative<int64_t>(arg)) signature_ += 'J';
-    else if (std::holds_alternative<int32_t>(arg)) signature_ += 'I';
-    else signature_ += "[J";
+    if (std::holds_alternative<std::string>(arg))
+      signature_ += "Ljava/lang/String;";
+    else if (std::holds_alternative<int64_t>(arg))
+      signature_ += 'J';
+    else if (std::holds_alternative<int32_t>(arg))
+      signature_ += 'I';
+    else
+      signature_ += "[J";
   }
   signature_ += ')';
   signature_ += result;

@@ -90,8 +90,10 @@ void TouchTracker::Apply(InputState& input, World* world) {
     } else {
       t.position = f.position;
       t.deltaPosition = {f.position.x - f.reported.x, f.position.y - f.reported.y};
-      if (f.up) t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-      else t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+      if (f.up)
+        t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      else
+        t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
       f.reported = f.position;
       f.done = f.up;
       if (f.up && world) Release(*world, f);

@@ -24,12 +24,9 @@ Vec2 ReadVec2(const nlohmann::json& j, const std::string& ptr) {
 }
 
 TouchPhase ReadPhase(const nlohmann::json& j, const std::string& ptr) {
-  static const std::pair<const char*, TouchPhase> kPhases[] = {{"began", TouchPhase::Began},
-                                                                {"moved", TouchPhase::Moved},
-                                                                {"stationary", TouchPhase::Stationary},
-                                                                {"ended", TouchPhase::Ended},
-                                                                {"cancelled", TouchPhase::Canceled},
-                                                                {"canceled", TouchPhase::Canceled}};
+  static const std::pair<const char*, TouchPhase> kPhases[] = {
+      {"began", TouchPhase::Began}, {"moved", TouchPhase::Moved},        {"stationary", TouchPhase::Stationary},
+      {"ended", TouchPhase::Ended}, {"cancelled", TouchPhase::Canceled}, {"canceled", TouchPhase::Canceled}};
   if (j.is_string())
     for (auto& [name, phase] : kPhases)
       if (j.get<std::string>() == name) return phase;
@@ -120,8 +117,8 @@ Result<InputScript> InputScript::Parse(std::string_view text, const std::string&
 }
 
 void InputScript::Apply(int64_t frame, InputState& input) const {
-  auto it = std::lower_bound(frames_.begin(), frames_.end(), frame,
-                             [](const Frame& f, int64_t n) { return f.frame < n; });
+  auto it =
+      std::lower_bound(frames_.begin(), frames_.end(), frame, [](const Frame& f, int64_t n) { return f.frame < n; });
   for (; it != frames_.end() && it->frame == frame; ++it) {
     for (const Touch& t : it->touches) input.AddTouch(t);
     if (it->pointer) input.SetPointer(it->pointer->position, it->pointer->held);

@@ -53,7 +53,8 @@ int FinishRun(Session& session, const RunOptions& o, int status) {
   }
   if (status != 0) return status;
   if (!o.dumpFile.empty() &&
-      !WriteFile(o.dumpFile, DumpWorld(session.world()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+      !WriteFile(o.dumpFile,
+                 DumpWorld(session.world()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
                  error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

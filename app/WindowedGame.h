@@ -36,7 +36,8 @@ class WindowedGame {
     if (!window_.Open(w, error)) return false;
     window_.input().SetFpsShown(options_.showFps);
     std::string fontError;
-    if (!font_.Load(FontAtlas::DefaultFontPath(), fontError)) std::fprintf(stderr, "vorn-runner: %s\n", fontError.c_str());
+    if (!font_.Load(FontAtlas::DefaultFontPath(), fontError))
+      std::fprintf(stderr, "vorn-runner: %s\n", fontError.c_str());
     list_.SetFont(&font_);
     std::string content = session_.world().project().contentDir;
     if (content.empty()) content = VORN_CONTENT_DIR;

@@ -113,7 +113,8 @@ void Bot::Scan(World& world) {
   for (VornRunner::EnableCloning* p : world.FindObjectsOfType<VornRunner::EnableCloning>(true))
     clonePickups_.emplace_back(p);
   shieldPickups_.clear();
-  for (VornRunner::EnableShield* p : world.FindObjectsOfType<VornRunner::EnableShield>(true)) shieldPickups_.emplace_back(p);
+  for (VornRunner::EnableShield* p : world.FindObjectsOfType<VornRunner::EnableShield>(true))
+    shieldPickups_.emplace_back(p);
 
   obstacles_.clear();
   const VornRunner::PlayerDeath* death = player_ ? player_->GetComponent<VornRunner::PlayerDeath>() : nullptr;
@@ -209,7 +210,8 @@ float Bot::FirstHit(const Area* areas, int count, float& x, float z, float forwa
   return -1;
 }
 
-float Bot::ChooseLane(float x, float z, float forwardSpeed, float sideSpeed, const Goal& goal, bool& blockedSoon) const {
+float Bot::ChooseLane(float x, float z, float forwardSpeed, float sideSpeed, const Goal& goal,
+                      bool& blockedSoon) const {
   Area areas[kMaxAreas];
   bool spanningSoon = false;
   const int count = CollectAreas(z, forwardSpeed, areas, spanningSoon);
@@ -322,8 +324,10 @@ void Bot::Play(World& world, InputState& input) {
   VornRunner::PlayerHorizontalMovement* steer = steering_.Get();
   if (!run || !steer || steer->rotate || steer->positionChangeModifier <= 0) {
     // Turn mode or a runner without steering: hold the run speed, go straight.
-    if (run && swipe->Speed() < run->maxAutoMoveSpeed) Drag(input, run->maxAutoMoveSpeed / 10 + 0.05f);
-    else Rest(input);
+    if (run && swipe->Speed() < run->maxAutoMoveSpeed)
+      Drag(input, run->maxAutoMoveSpeed / 10 + 0.05f);
+    else
+      Rest(input);
     return;
   }
 
@@ -419,8 +423,10 @@ void Bot::Feed(World& world, InputState& input) {
     Scan(world);
   }
   if (done_) return;
-  if (phase_ == Phase::Playing) Play(world, input);
-  else TapButton(world, input);
+  if (phase_ == Phase::Playing)
+    Play(world, input);
+  else
+    TapButton(world, input);
 }
 
 // The report.
@@ -428,7 +434,8 @@ void Bot::Feed(World& world, InputState& input) {
 int Bot::CountClones(bool enemy) const {
   int n = 0;
   for (const auto& c : clones_)
-    if (const VornRunner::Clone* clone = c.Get(); clone && clone->enemy == enemy && clone->object().activeInHierarchy()) ++n;
+    if (const VornRunner::Clone* clone = c.Get(); clone && clone->enemy == enemy && clone->object().activeInHierarchy())
+      ++n;
   return n;
 }
 
@@ -448,11 +455,12 @@ void Bot::PrintStatus(World& world) {
   const VornRunner::FinishGame* finish = finish_.Get();
   const double ms = secondFrames_ > 0 ? secondCost_ * 1000.0 / secondFrames_ : 0.0;
   if (finish) {
-    std::snprintf(line_, sizeof line_,
-                  "[%s %4lld s] player crowd %d, enemy crowd %d | player fortress %g, enemy fortress %g | frame %.3f ms avg, "
-                  "%.3f ms max",
-                  sceneName_.c_str(), static_cast<long long>(lastSecond_), CountClones(false), CountClones(true),
-                  Health(finish->ally), Health(finish->enemy), ms, secondMaxCost_ * 1000.0);
+    std::snprintf(
+        line_, sizeof line_,
+        "[%s %4lld s] player crowd %d, enemy crowd %d | player fortress %g, enemy fortress %g | frame %.3f ms avg, "
+        "%.3f ms max",
+        sceneName_.c_str(), static_cast<long long>(lastSecond_), CountClones(false), CountClones(true),
+        Health(finish->ally), Health(finish->enemy), ms, secondMaxCost_ * 1000.0);
   } else {
     std::snprintf(line_, sizeof line_, "[%s %4lld s] player crowd %d, enemy crowd %d | frame %.3f ms avg, %.3f ms max",
                   sceneName_.c_str(), static_cast<long long>(lastSecond_), CountClones(false), CountClones(true), ms,

@@ -36,7 +36,8 @@ void DestructableBox::ReceiveDamage(float damage) {
   if (ScaleLerper* lerper = scaleLerper.Get(); lerper && object().activeInHierarchy())
     StartRoutine(lerper->RepeatLerp(lerper->minScale, lerper->maxScale, lerper->duration));
   // a full health of 0 would make every hit an infinite shrink
-  if (ScaleDecrease* decrease = scaleDecrease.Get(); decrease && health > 0) decrease->DecreaseObjectScale(damage / health);
+  if (ScaleDecrease* decrease = scaleDecrease.Get(); decrease && health > 0)
+    decrease->DecreaseObjectScale(damage / health);
   currentHealth -= damage;
   if (currentHealth <= 0) {
     if (object().activeInHierarchy()) StartRoutine(StartDestroy());
@@ -45,7 +46,9 @@ void DestructableBox::ReceiveDamage(float damage) {
   ShowHealth(currentHealth);
 }
 
-void DestructableBox::ProcessDamage() { throw NotImplementedError("DestructableBox::ProcessDamage is not implemented"); }
+void DestructableBox::ProcessDamage() {
+  throw NotImplementedError("DestructableBox::ProcessDamage is not implemented");
+}
 
 vorn::Routine DestructableBox::StartDestroy() {
   if (VornFeedback* templ = destroyFeedBack.Get()) templ->SpawnCopy(object().position()).Play();

@@ -2,7 +2,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "rules/DamageInterface.h"
 #include "effects/ScaleDecrease.h"
 #include "effects/ScaleLerper.h"
 #include "effects/VornFeedback.h"
@@ -11,6 +10,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/Signal.h"
+#include "rules/DamageInterface.h"
 
 namespace VornRunner {
 

@@ -41,8 +41,7 @@ void LaserBullet::OnCollisionStart(const vorn::Collision& collision) {
   vorn::SceneObject* other = collision.other;
   if (other && other->tag() == _wallTags) {
     vorn::Log::Info("Wall Hit");
-    if (_hitParticle)
-      object().world().Spawn(*_hitParticle, object().position(), vorn::Quat::Identity(), other);
+    if (_hitParticle) object().world().Spawn(*_hitParticle, object().position(), vorn::Quat::Identity(), other);
   }
   DestroyThis();
 }

@@ -8,7 +8,9 @@
 namespace VornRunner {
 
 VORN_REGISTER_COMPONENT(PlayerShield, "PlayerAbility")
-void PlayerShield::Reflect(vorn::TypeBuilder<PlayerShield>& type) { type.Field("enemyLayer", &PlayerShield::enemyLayer); }
+void PlayerShield::Reflect(vorn::TypeBuilder<PlayerShield>& type) {
+  type.Field("enemyLayer", &PlayerShield::enemyLayer);
+}
 
 void PlayerShield::OnTriggerEntry(vorn::Collider& other) {
   if (!abilityPermitted) return;

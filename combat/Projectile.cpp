@@ -1,11 +1,11 @@
 #include "combat/Projectile.h"
 
-#include "rules/DamageInterface.h"
 #include "effects/VornFeedback.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
+#include "rules/DamageInterface.h"
 
 namespace VornRunner {
 

@@ -90,7 +90,6 @@ void UserControl::Fire() {
   vorn::RaycastHit hit;
   if (vorn::Raycast(object().position(), object().forward(), hit)) targetPoint = hit.point;
   if (!_bullet || !_gunNozzle) return;
-  vorn::SceneObject& copy =
-      object().world().Spawn(*_bullet, _gunNozzle->position(), _gunNozzle->rotation());
+  vorn::SceneObject& copy = object().world().Spawn(*_bullet, _gunNozzle->position(), _gunNozzle->rotation());
   if (LaserBullet* bullet = copy.GetComponent<LaserBullet>()) bullet->GetPoint(targetPoint);
 }

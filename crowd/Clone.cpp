@@ -1,12 +1,12 @@
 #include "crowd/Clone.h"
 
-#include "rules/DamageInterface.h"
 #include "crowd/EnemyParticlePool.h"
 #include "crowd/ParticlePool.h"
 #include "effects/RunnerVibration.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
+#include "rules/DamageInterface.h"
 
 namespace VornRunner {
 

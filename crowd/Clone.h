@@ -10,7 +10,7 @@
 namespace vorn {
 class Collider;
 class SceneObject;
-}
+}  // namespace vorn
 
 namespace VornRunner {
 

@@ -24,7 +24,8 @@ void EnableShield::Reflect(vorn::TypeBuilder<EnableShield>& type) {
 }
 
 void EnableShield::OnCreate() {
-  if (EnableCloning* partner = enableCloning.Get()) partner->enablerPicked.AddListener([this] { DisableShield(); }, this);
+  if (EnableCloning* partner = enableCloning.Get())
+    partner->enablerPicked.AddListener([this] { DisableShield(); }, this);
 }
 
 void EnableShield::OnTriggerEntry(vorn::Collider& other) {

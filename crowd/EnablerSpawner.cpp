@@ -30,7 +30,8 @@ void EnablerSpawner::OnCreate() {
   if (vorn::SceneObject* e = enabler.Get())
     if (auto* cloning = e->GetComponent<EnableCloning>()) cloning->enablerPicked.AddListener([this] { Pick(); }, this);
   if (vorn::SceneObject* s = shield.Get())
-    if (auto* shieldPickup = s->GetComponent<EnableShield>()) shieldPickup->shieldPicked.AddListener([this] { Pick(); }, this);
+    if (auto* shieldPickup = s->GetComponent<EnableShield>())
+      shieldPickup->shieldPicked.AddListener([this] { Pick(); }, this);
 }
 
 void EnablerSpawner::OnFirstTick() { currentTime = vorn::Time::TimeSinceStart(); }

@@ -17,9 +17,12 @@ struct FieldTraits<Guid> {
     for (char c : text) {
       if (c == '-') continue;
       int v = -1;
-      if (c >= '0' && c <= '9') v = c - '0';
-      else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+      if (c >= '0' && c <= '9')
+        v = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
       if (v < 0 || nibble >= 32) throw FieldError{"expected 32 hex digits", ""};
       id.bytes[nibble / 2] = static_cast<uint8_t>(id.bytes[nibble / 2] | (nibble % 2 == 0 ? v << 4 : v));
       ++nibble;

@@ -74,7 +74,8 @@ void LineController::CheckLength() {
 
   float sum = 0;
   for (int i = 1; i < numberOfPositions; ++i)
-    sum += vorn::Vec3::Distance(TrailRecorded[static_cast<std::size_t>(i - 1)], TrailRecorded[static_cast<std::size_t>(i)]);
+    sum += vorn::Vec3::Distance(TrailRecorded[static_cast<std::size_t>(i - 1)],
+                                TrailRecorded[static_cast<std::size_t>(i)]);
   lineLength = sum;
 
   if (vorn::ParticleSystem* b = board.Get(); b && sum != 0 && b->startSize.constantMax() >= 0.2f)
@@ -88,8 +89,10 @@ void LineController::CheckLength() {
 
 int LineController::PlaceRow(int step, bool secondRow) {
   ObjectPool* pool = nullptr;
-  if (isClone) pool = ObjectPool::SharedInstance;
-  else pool = EnemyPool::EnemyInstance;
+  if (isClone)
+    pool = ObjectPool::SharedInstance;
+  else
+    pool = EnemyPool::EnemyInstance;
 
   int placed = 0;
   int slots = 0;
@@ -145,10 +148,9 @@ void LineController::SpawnClones() {
   // The extra point of a one-point trail must stay inside the buffer.
   if (numberOfPositions > MAX_POSITIONS) numberOfPositions = MAX_POSITIONS;
 
-  const int64_t wideStep =
-      static_cast<int64_t>(numberOfPositions / numberOfClones) * TruncateToInt(maxTrailLength) / d;
-  const int step = static_cast<int>(std::clamp<int64_t>(wideStep, std::numeric_limits<int>::min(),
-                                                        std::numeric_limits<int>::max()));
+  const int64_t wideStep = static_cast<int64_t>(numberOfPositions / numberOfClones) * TruncateToInt(maxTrailLength) / d;
+  const int step =
+      static_cast<int>(std::clamp<int64_t>(wideStep, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 
   int placed = 0;
   if (numberOfPositions >= 2) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <vector>
 
-#include "touch/MobileControls.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Material.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/SceneObject.h"
+#include "touch/MobileControls.h"
 
 namespace VornRunner {
 

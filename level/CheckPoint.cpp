@@ -15,11 +15,11 @@ void CheckPoint::Reflect(vorn::TypeBuilder<CheckPoint>&) {}
 void CheckPoint::OnTriggerEntry(vorn::Collider& other) { EnteredBy(other.object()); }
 
 void CheckPoint::EnteredBy(const vorn::SceneObject& other) {
-    if (other.layer() != GameLayers::kRunner) return;
-    vorn::SceneObject* holder = object().world().FindWithTag(LevelManager::kTag);
-    LevelManager* manager = holder ? holder->GetComponent<LevelManager>() : nullptr;
-    if (!manager) return;
-    manager->SetCheckPoint(this);
+  if (other.layer() != GameLayers::kRunner) return;
+  vorn::SceneObject* holder = object().world().FindWithTag(LevelManager::kTag);
+  LevelManager* manager = holder ? holder->GetComponent<LevelManager>() : nullptr;
+  if (!manager) return;
+  manager->SetCheckPoint(this);
 }
 
 }  // namespace VornRunner

@@ -11,13 +11,13 @@ namespace VornRunner {
 /// A trigger volume along the level: when the player character enters it, it
 /// becomes the level manager's last checkpoint, the restart point after a death.
 class CheckPoint : public vorn::SceneComponent {
-    VORN_COMPONENT(CheckPoint);
+  VORN_COMPONENT(CheckPoint);
 
-public:
-    void OnTriggerEntry(vorn::Collider& other) override;
+ public:
+  void OnTriggerEntry(vorn::Collider& other) override;
 
-private:
-    void EnteredBy(const vorn::SceneObject& other);
+ private:
+  void EnteredBy(const vorn::SceneObject& other);
 };
 
 }  // namespace VornRunner

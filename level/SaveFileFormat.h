@@ -32,10 +32,10 @@ inline constexpr std::size_t kSaveMaxStringBytes = std::size_t{1} << 20;
 /// This is the pure codec; reading and writing the file itself is the job of
 /// SaveLoadSystem.
 struct SavedPlayer {
-    std::optional<std::string> level;  // empty optional: the level is none
-    int32_t points = 0;
+  std::optional<std::string> level;  // empty optional: the level is none
+  int32_t points = 0;
 
-    friend bool operator==(const SavedPlayer&, const SavedPlayer&) = default;
+  friend bool operator==(const SavedPlayer&, const SavedPlayer&) = default;
 };
 
 /// The complete save file for `data`. `level` is written as it is and is

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "touch/MobileControls.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "player/PlayerLevelBounds.h"
+#include "touch/MobileControls.h"
 
 namespace VornRunner {
 
@@ -27,7 +27,8 @@ void PlayerMovement::Reflect(vorn::TypeBuilder<PlayerMovement>& type) {
 }
 
 void PlayerMovement::OnCreate() {
-  if (mobileControls) mobileControls->ControllerValue.AddListener([this](vorn::Vec2 v) { ThirdPersonMovement(v); }, this);
+  if (mobileControls)
+    mobileControls->ControllerValue.AddListener([this](vorn::Vec2 v) { ThirdPersonMovement(v); }, this);
   playerlevelBounds = object().GetComponent<PlayerLevelBounds>();
   if (playerlevelBounds)
     playerlevelBounds->forwardBoundColliding.AddListener([this](bool colliding) { DisableMovement(colliding); }, this);
@@ -40,8 +41,7 @@ void PlayerMovement::ThirdPersonMovement(vorn::Vec2 movement) {
   const float dt = vorn::Time::DeltaTime();
   const vorn::Vec3 d = vorn::Vec3{movement.x, 0, movement.y}.Normalized();
   const float target = std::atan2(d.x, d.z) * 57.29578f;
-  const float yaw =
-      vorn::SmoothDampAngle(object().eulerAngles().y, target, turnSmoothVelocity, turnSmoothtime, dt);
+  const float yaw = vorn::SmoothDampAngle(object().eulerAngles().y, target, turnSmoothVelocity, turnSmoothtime, dt);
   object().SetRotation(vorn::Quat::Euler(0, yaw, 0));
   _moveDir = vorn::Quat::Euler(0, target, 0) * vorn::Vec3::Forward();
   if (canMove) return;

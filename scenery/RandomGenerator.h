@@ -15,13 +15,13 @@ namespace VornRunner {
 /// world position and rotation, with no parent; the copy is active. With no
 /// templates it places nothing.
 class RandomGenerator : public vorn::SceneComponent {
-    VORN_COMPONENT(RandomGenerator);
+  VORN_COMPONENT(RandomGenerator);
 
-public:
-    /// The candidates, each equally likely.
-    std::vector<vorn::Ref<vorn::SceneObject>> possibleObjects;
+ public:
+  /// The candidates, each equally likely.
+  std::vector<vorn::Ref<vorn::SceneObject>> possibleObjects;
 
-    void OnFirstTick() override;
+  void OnFirstTick() override;
 };
 
 }  // namespace VornRunner

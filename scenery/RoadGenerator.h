@@ -17,28 +17,28 @@ namespace VornRunner {
 /// and lays size + 1 pieces from `position` on; `position` keeps advancing, so a
 /// later GenerateRoad() continues the road.
 class RoadGenerator : public vorn::SceneComponent {
-    VORN_COMPONENT(RoadGenerator);
+  VORN_COMPONENT(RoadGenerator);
 
-public:
-    /// The road piece; it carries a mesh renderer.
-    vorn::Ref<vorn::SceneObject> roadPrefab;
-    /// Number of pieces minus one; negative lays nothing.
-    int32_t size = 0;
-    /// World position of the next piece, metres.
-    vorn::Vec3 position;
+ public:
+  /// The road piece; it carries a mesh renderer.
+  vorn::Ref<vorn::SceneObject> roadPrefab;
+  /// Number of pieces minus one; negative lays nothing.
+  int32_t size = 0;
+  /// World position of the next piece, metres.
+  vorn::Vec3 position;
 
-    void OnFirstTick() override;
+  void OnFirstTick() override;
 
-    /// Lays size + 1 pieces at `position`, each one road length further along z.
-    /// Each piece is spawned with no rotation and no parent and is active (also
-    /// when the template itself is an inactive object).
-    void GenerateRoad();
+  /// Lays size + 1 pieces at `position`, each one road length further along z.
+  /// Each piece is spawned with no rotation and no parent and is active (also
+  /// when the template itself is an inactive object).
+  void GenerateRoad();
 
-    float RoadSize() const { return roadSize; }
+  float RoadSize() const { return roadSize; }
 
-private:
-    /// Length of one piece along z, metres; measured at the first-tick step.
-    float roadSize = 0.0F;
+ private:
+  /// Length of one piece along z, metres; measured at the first-tick step.
+  float roadSize = 0.0F;
 };
 
 }  // namespace VornRunner

@@ -6,13 +6,13 @@ namespace VornRunner {
 
 /// Spins its object about its own up axis.
 class Rotator : public vorn::SceneComponent {
-    VORN_COMPONENT(Rotator);
+  VORN_COMPONENT(Rotator);
 
-public:
-    /// Degrees per second.
-    float speed = 0.0F;
+ public:
+  /// Degrees per second.
+  float speed = 0.0F;
 
-    void OnFrame() override;
+  void OnFrame() override;
 };
 
 }  // namespace VornRunner

@@ -28,45 +28,45 @@ namespace VornRunner {
 /// With AutoUpdate the mesh is rebuilt in every frame step; the working arrays
 /// are kept between rebuilds, so a rebuild of unchanged sizes allocates nothing.
 class RoundedQuadMesh : public vorn::SceneComponent {
-    VORN_COMPONENT(RoundedQuadMesh);
+  VORN_COMPONENT(RoundedQuadMesh);
 
-public:
-    float RoundEdges = 0.5F;
-    float RoundTopLeft = 0.0F;
-    float RoundTopRight = 0.0F;
-    float RoundBottomLeft = 0.0F;
-    float RoundBottomRight = 0.0F;
-    /// Half-extent: the shape spans -Size..Size on x and y.
-    float Size = 1.0F;
-    /// Points per corner arc; raised to 2 when below.
-    int32_t CornerVertexCount = 8;
-    bool CreateUV = true;
-    bool DoubleSided = false;
-    bool AutoUpdate = true;
+ public:
+  float RoundEdges = 0.5F;
+  float RoundTopLeft = 0.0F;
+  float RoundTopRight = 0.0F;
+  float RoundBottomLeft = 0.0F;
+  float RoundBottomRight = 0.0F;
+  /// Half-extent: the shape spans -Size..Size on x and y.
+  float Size = 1.0F;
+  /// Points per corner arc; raised to 2 when below.
+  int32_t CornerVertexCount = 8;
+  bool CreateUV = true;
+  bool DoubleSided = false;
+  bool AutoUpdate = true;
 
-    void OnFirstTick() override;
-    void OnFrame() override;
+  void OnFirstTick() override;
+  void OnFrame() override;
 
-    /// Rebuilds the arrays from the current fields, uploads them and returns the
-    /// mesh. Before the first-tick step there is no mesh yet: the arrays are
-    /// rebuilt and nullptr is returned.
-    vorn::Mesh* UpdateMesh();
-    /// UpdateMesh for scene data, which binds methods without a result.
-    void RebuildMesh() { UpdateMesh(); }
+  /// Rebuilds the arrays from the current fields, uploads them and returns the
+  /// mesh. Before the first-tick step there is no mesh yet: the arrays are
+  /// rebuilt and nullptr is returned.
+  vorn::Mesh* UpdateMesh();
+  /// UpdateMesh for scene data, which binds methods without a result.
+  void RebuildMesh() { UpdateMesh(); }
 
-    const std::vector<vorn::Vec3>& vertices() const { return m_Vertices; }
-    const std::vector<vorn::Vec3>& normals() const { return m_Normals; }
-    const std::vector<vorn::Vec2>& uv() const { return m_UV; }
-    const std::vector<int32_t>& triangles() const { return m_Triangles; }
-    const vorn::MeshPtr& mesh() const { return m_Mesh; }
+  const std::vector<vorn::Vec3>& vertices() const { return m_Vertices; }
+  const std::vector<vorn::Vec3>& normals() const { return m_Normals; }
+  const std::vector<vorn::Vec2>& uv() const { return m_UV; }
+  const std::vector<int32_t>& triangles() const { return m_Triangles; }
+  const vorn::MeshPtr& mesh() const { return m_Mesh; }
 
-private:
-    vorn::Ref<vorn::MeshFilter> m_MeshFilter;
-    vorn::MeshPtr m_Mesh;
-    std::vector<vorn::Vec3> m_Vertices;
-    std::vector<vorn::Vec3> m_Normals;
-    std::vector<vorn::Vec2> m_UV;
-    std::vector<int32_t> m_Triangles;
+ private:
+  vorn::Ref<vorn::MeshFilter> m_MeshFilter;
+  vorn::MeshPtr m_Mesh;
+  std::vector<vorn::Vec3> m_Vertices;
+  std::vector<vorn::Vec3> m_Normals;
+  std::vector<vorn::Vec2> m_UV;
+  std::vector<int32_t> m_Triangles;
 };
 
 }  // namespace VornRunner

@@ -8,15 +8,15 @@ namespace VornRunner {
 VORN_REGISTER_COMPONENT(WheelController, "")
 
 void WheelController::Reflect(vorn::TypeBuilder<WheelController>& type) {
-    type.Field("rotateDirection", &WheelController::rotateDirection)
-        .Field("rotateSpeed", &WheelController::rotateSpeed)
-        .Field("isRotating", &WheelController::isRotating);
+  type.Field("rotateDirection", &WheelController::rotateDirection)
+      .Field("rotateSpeed", &WheelController::rotateSpeed)
+      .Field("isRotating", &WheelController::isRotating);
 }
 
 void WheelController::OnFrame() {
-    if (isRotating) {
-        object().Rotate(rotateDirection * (rotateSpeed * vorn::Time::DeltaTime()), vorn::Space::Self);
-    }
+  if (isRotating) {
+    object().Rotate(rotateDirection * (rotateSpeed * vorn::Time::DeltaTime()), vorn::Space::Self);
+  }
 }
 
 }  // namespace VornRunner

@@ -5,6 +5,6 @@
 /// its own MovementControls (e.g. through a member alias), so both spellings name
 /// the same type.
 enum class MovementControls : int {
-    Joystick = 0,
-    Arrows = 1,
+  Joystick = 0,
+  Arrows = 1,
 };

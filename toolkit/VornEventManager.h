@@ -22,22 +22,22 @@ concept VornEventRecord = std::is_object_v<T> && std::copyable<T> && !std::is_po
 
 /// Marker base of every listener; the element type of the subscriber lists.
 class VornEventListenerBase {
-public:
-    virtual ~VornEventListenerBase() = default;
+ public:
+  virtual ~VornEventListenerBase() = default;
 
-protected:
-    VornEventListenerBase() = default;
-    VornEventListenerBase(const VornEventListenerBase&) = default;
-    VornEventListenerBase& operator=(const VornEventListenerBase&) = default;
+ protected:
+  VornEventListenerBase() = default;
+  VornEventListenerBase(const VornEventListenerBase&) = default;
+  VornEventListenerBase& operator=(const VornEventListenerBase&) = default;
 };
 
 /// A listener for one record type. A class may listen to several record types by
 /// deriving from several VornEventListener<T> (not virtually).
 template <VornEventRecord T>
 class VornEventListener : public VornEventListenerBase {
-public:
-    /// Called once per delivered event with the listener's own copy of the record.
-    virtual void onVornEvent(T eventType) = 0;
+ public:
+  /// Called once per delivered event with the listener's own copy of the record.
+  virtual void onVornEvent(T eventType) = 0;
 };
 
 /// Static service; it has no instances.
@@ -59,66 +59,66 @@ public:
 ///   the entry right after it be skipped in that pass;
 /// - a later entry unsubscribed during delivery is not called in that pass.
 class VornEventManager {
-public:
-    VornEventManager() = delete;
+ public:
+  VornEventManager() = delete;
 
-    /// Subscribes `listener` to records of type VornEvent.
-    template <VornEventRecord VornEvent>
-    static void AddListener(VornEventListener<VornEvent>& listener) {
-        AddListenerByKey(KeyOf<VornEvent>(), &static_cast<VornEventListenerBase&>(listener));
+  /// Subscribes `listener` to records of type VornEvent.
+  template <VornEventRecord VornEvent>
+  static void AddListener(VornEventListener<VornEvent>& listener) {
+    AddListenerByKey(KeyOf<VornEvent>(), &static_cast<VornEventListenerBase&>(listener));
+  }
+
+  /// Unsubscribes `listener` from records of type VornEvent.
+  template <VornEventRecord VornEvent>
+  static void RemoveListener(VornEventListener<VornEvent>& listener) {
+    RemoveListenerByKey(KeyOf<VornEvent>(), &static_cast<VornEventListenerBase&>(listener));
+  }
+
+  /// Delivers a copy of `newEvent` to every subscriber of VornEvent, in list
+  /// order, before returning.
+  template <VornEventRecord VornEvent>
+  static void TriggerEvent(VornEvent newEvent) {
+    const TypeKey key = KeyOf<VornEvent>();
+    for (std::size_t i = 0;; ++i) {
+      // Looked up again at every step: listeners may change the list, or
+      // drop it, while they are being called.
+      const ListenerList* list = FindList(key);
+      if (list == nullptr || i >= list->size()) {
+        return;
+      }
+      auto* listener = static_cast<VornEventListener<VornEvent>*>((*list)[i]);
+      listener->onVornEvent(newEvent);
     }
+  }
 
-    /// Unsubscribes `listener` from records of type VornEvent.
-    template <VornEventRecord VornEvent>
-    static void RemoveListener(VornEventListener<VornEvent>& listener) {
-        RemoveListenerByKey(KeyOf<VornEvent>(), &static_cast<VornEventListenerBase&>(listener));
-    }
+  /// Diagnostics: the number of listeners subscribed to VornEvent.
+  template <VornEventRecord VornEvent>
+  static std::size_t ListenerCount() {
+    const ListenerList* list = FindList(KeyOf<VornEvent>());
+    return list == nullptr ? 0 : list->size();
+  }
 
-    /// Delivers a copy of `newEvent` to every subscriber of VornEvent, in list
-    /// order, before returning.
-    template <VornEventRecord VornEvent>
-    static void TriggerEvent(VornEvent newEvent) {
-        const TypeKey key = KeyOf<VornEvent>();
-        for (std::size_t i = 0;; ++i) {
-            // Looked up again at every step: listeners may change the list, or
-            // drop it, while they are being called.
-            const ListenerList* list = FindList(key);
-            if (list == nullptr || i >= list->size()) {
-                return;
-            }
-            auto* listener = static_cast<VornEventListener<VornEvent>*>((*list)[i]);
-            listener->onVornEvent(newEvent);
-        }
-    }
+  /// Diagnostics: the number of record types that have a subscriber list.
+  static std::size_t SubscribedTypeCount();
 
-    /// Diagnostics: the number of listeners subscribed to VornEvent.
-    template <VornEventRecord VornEvent>
-    static std::size_t ListenerCount() {
-        const ListenerList* list = FindList(KeyOf<VornEvent>());
-        return list == nullptr ? 0 : list->size();
-    }
+ private:
+  using TypeKey = const void*;
+  using ListenerList = std::vector<VornEventListenerBase*>;
 
-    /// Diagnostics: the number of record types that have a subscriber list.
-    static std::size_t SubscribedTypeCount();
+  /// One object per record type; its address is the type's key. Not const, so
+  /// no tool chain may fold the tags of two types into one object.
+  template <class T>
+  static inline char TypeTag = 0;
 
-private:
-    using TypeKey = const void*;
-    using ListenerList = std::vector<VornEventListenerBase*>;
+  template <class T>
+  static TypeKey KeyOf() {
+    return &TypeTag<T>;
+  }
 
-    /// One object per record type; its address is the type's key. Not const, so
-    /// no tool chain may fold the tags of two types into one object.
-    template <class T>
-    static inline char TypeTag = 0;
+  static void AddListenerByKey(TypeKey type, VornEventListenerBase* receiver);
+  static void RemoveListenerByKey(TypeKey type, VornEventListenerBase* receiver);
+  static const ListenerList* FindList(TypeKey type);
 
-    template <class T>
-    static TypeKey KeyOf() {
-        return &TypeTag<T>;
-    }
-
-    static void AddListenerByKey(TypeKey type, VornEventListenerBase* receiver);
-    static void RemoveListenerByKey(TypeKey type, VornEventListenerBase* receiver);
-    static const ListenerList* FindList(TypeKey type);
-
-    /// True when `type` has a list and `receiver` stands in it.
-    static bool SubscriptionExists(TypeKey type, const VornEventListenerBase* receiver);
+  /// True when `type` has a list and `receiver` stands in it.
+  static bool SubscriptionExists(TypeKey type, const VornEventListenerBase* receiver);
 };

@@ -4,8 +4,8 @@
 #include "engine/scene/World.h"
 
 float VornReadInputAxis(const std::string& axisName) {
-    if (vorn::World::CurrentOrNull() == nullptr) {
-        return 0.0F;
-    }
-    return vorn::Input::GetAxis(axisName);
+  if (vorn::World::CurrentOrNull() == nullptr) {
+    return 0.0F;
+  }
+  return vorn::Input::GetAxis(axisName);
 }

@@ -17,16 +17,16 @@ class SceneObject;
 
 /// A state machine whose change events can be switched on and off.
 class VornIStateMachine {
-public:
-    virtual ~VornIStateMachine() = default;
+ public:
+  virtual ~VornIStateMachine() = default;
 
-    virtual bool TriggerEvents() const = 0;
-    virtual void SetTriggerEvents(bool value) = 0;
+  virtual bool TriggerEvents() const = 0;
+  virtual void SetTriggerEvents(bool value) = 0;
 
-protected:
-    VornIStateMachine() = default;
-    VornIStateMachine(const VornIStateMachine&) = default;
-    VornIStateMachine& operator=(const VornIStateMachine&) = default;
+ protected:
+  VornIStateMachine() = default;
+  VornIStateMachine(const VornIStateMachine&) = default;
+  VornIStateMachine& operator=(const VornIStateMachine&) = default;
 };
 
 template <class T>
@@ -39,18 +39,18 @@ class VornStateMachine;
 /// change. Each enumeration T gives its own record type, hence its own bus key.
 template <VornStateEnum T>
 struct VornStateChangeEvent {
-    /// Empty once the object is destroyed.
-    vorn::Ref<vorn::SceneObject> Target;
-    VornStateMachine<T>* TargetStateMachine = nullptr;
-    T NewState{};
-    T PreviousState{};
+  /// Empty once the object is destroyed.
+  vorn::Ref<vorn::SceneObject> Target;
+  VornStateMachine<T>* TargetStateMachine = nullptr;
+  T NewState{};
+  T PreviousState{};
 
-    /// Fills the record from the machine as it is now.
-    explicit VornStateChangeEvent(VornStateMachine<T>& stateMachine)
-        : Target(stateMachine.Target),
-          TargetStateMachine(&stateMachine),
-          NewState(stateMachine.CurrentState()),
-          PreviousState(stateMachine.PreviousState()) {}
+  /// Fills the record from the machine as it is now.
+  explicit VornStateChangeEvent(VornStateMachine<T>& stateMachine)
+      : Target(stateMachine.Target),
+        TargetStateMachine(&stateMachine),
+        NewState(stateMachine.CurrentState()),
+        PreviousState(stateMachine.PreviousState()) {}
 };
 
 /// Remembers a current and a previous state of the enumeration T. Any state may
@@ -59,61 +59,59 @@ struct VornStateChangeEvent {
 /// TriggerEvents is set, raises a VornStateChangeEvent<T> on the event bus.
 template <VornStateEnum T>
 class VornStateMachine : public VornIStateMachine {
-public:
-    using OnStateChangeDelegate = std::function<void()>;
+ public:
+  using OnStateChangeDelegate = std::function<void()>;
 
-    /// The object whose state this is; may be empty, and becomes empty when the
-    /// object is destroyed. Copied into change events.
-    vorn::Ref<vorn::SceneObject> Target;
+  /// The object whose state this is; may be empty, and becomes empty when the
+  /// object is destroyed. Copied into change events.
+  vorn::Ref<vorn::SceneObject> Target;
 
-    /// Called on every change; may be empty.
-    std::vector<OnStateChangeDelegate> OnStateChange;
+  /// Called on every change; may be empty.
+  std::vector<OnStateChangeDelegate> OnStateChange;
 
-    VornStateMachine(vorn::SceneObject* target, bool triggerEvents) : Target(target) {
-        SetTriggerEvents(triggerEvents);
-    }
+  VornStateMachine(vorn::SceneObject* target, bool triggerEvents) : Target(target) { SetTriggerEvents(triggerEvents); }
 
-    bool TriggerEvents() const override { return _triggerEvents; }
-    void SetTriggerEvents(bool value) override { _triggerEvents = value; }
+  bool TriggerEvents() const override { return _triggerEvents; }
+  void SetTriggerEvents(bool value) override { _triggerEvents = value; }
 
-    T CurrentState() const { return _currentState; }
-    T PreviousState() const { return _previousState; }
+  T CurrentState() const { return _currentState; }
+  T PreviousState() const { return _previousState; }
 
-    /// The current state becomes the previous one and `newState` the current one.
-    virtual void ChangeState(T newState) {
-        _previousState = _currentState;
-        _currentState = newState;
-        AnnounceChange();
-    }
+  /// The current state becomes the previous one and `newState` the current one.
+  virtual void ChangeState(T newState) {
+    _previousState = _currentState;
+    _currentState = newState;
+    AnnounceChange();
+  }
 
-    /// The current state becomes the previous one again; the previous state stays.
-    virtual void RestorePreviousState() {
-        _currentState = _previousState;
-        AnnounceChange();
-    }
+  /// The current state becomes the previous one again; the previous state stays.
+  virtual void RestorePreviousState() {
+    _currentState = _previousState;
+    AnnounceChange();
+  }
 
-protected:
-    void SetCurrentState(T value) { _currentState = value; }
-    void SetPreviousState(T value) { _previousState = value; }
+ protected:
+  void SetCurrentState(T value) { _currentState = value; }
+  void SetPreviousState(T value) { _previousState = value; }
 
-    /// Calls the change callables, then raises the change event if enabled.
-    void AnnounceChange() {
-        if (!OnStateChange.empty()) {
-            // Callables added or removed by a callable take effect from the next change.
-            const std::vector<OnStateChangeDelegate> callables = OnStateChange;
-            for (const auto& callable : callables) {
-                if (callable) {
-                    callable();
-                }
-            }
+  /// Calls the change callables, then raises the change event if enabled.
+  void AnnounceChange() {
+    if (!OnStateChange.empty()) {
+      // Callables added or removed by a callable take effect from the next change.
+      const std::vector<OnStateChangeDelegate> callables = OnStateChange;
+      for (const auto& callable : callables) {
+        if (callable) {
+          callable();
         }
-        if (TriggerEvents()) {
-            VornEventManager::TriggerEvent<VornStateChangeEvent<T>>(VornStateChangeEvent<T>(*this));
-        }
+      }
     }
+    if (TriggerEvents()) {
+      VornEventManager::TriggerEvent<VornStateChangeEvent<T>>(VornStateChangeEvent<T>(*this));
+    }
+  }
 
-private:
-    bool _triggerEvents = false;
-    T _currentState{};
-    T _previousState{};
+ private:
+  bool _triggerEvents = false;
+  T _currentState{};
+  T _previousState{};
 };

@@ -1,7 +1,7 @@
 #pragma once
-#include "touch/ControllerEvent.h"
 #include "engine/scene/SceneComponent.h"
 #include "engine/scene/Signal.h"
+#include "touch/ControllerEvent.h"
 
 namespace VornRunner {
 

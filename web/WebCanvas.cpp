@@ -23,10 +23,18 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     if (!t.isChanged) continue;
     const auto x = static_cast<float>(t.targetX), y = static_cast<float>(t.targetY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART: input.OnTouchStart(t.identifier, x, y); break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE: input.OnTouchMove(t.identifier, x, y); break;
-      case EMSCRIPTEN_EVENT_TOUCHEND: input.OnTouchEnd(t.identifier, x, y, false); break;
-      default: input.OnTouchEnd(t.identifier, x, y, true); break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART:
+        input.OnTouchStart(t.identifier, x, y);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        input.OnTouchMove(t.identifier, x, y);
+        break;
+      case EMSCRIPTEN_EVENT_TOUCHEND:
+        input.OnTouchEnd(t.identifier, x, y, false);
+        break;
+      default:
+        input.OnTouchEnd(t.identifier, x, y, true);
+        break;
     }
   }
   // Taken: the browser neither scrolls nor zooms, nor sends the same tap again as a mouse click.
@@ -49,15 +57,24 @@ int DesktopKey(const EmscriptenKeyboardEvent& e) {
   const unsigned long code = e.keyCode;
   if ((code >= 'A' && code <= 'Z') || code == ' ') return static_cast<int>(code);
   switch (code) {
-    case 13: return static_cast<int>(Key::Enter);
-    case 9: return static_cast<int>(Key::Tab);
-    case 16: return static_cast<int>(Key::LeftShift);
-    case 17: return static_cast<int>(Key::LeftControl);
-    case 37: return static_cast<int>(Key::Left);
-    case 38: return static_cast<int>(Key::Up);
-    case 39: return static_cast<int>(Key::Right);
-    case 40: return static_cast<int>(Key::Down);
-    default: return -1;
+    case 13:
+      return static_cast<int>(Key::Enter);
+    case 9:
+      return static_cast<int>(Key::Tab);
+    case 16:
+      return static_cast<int>(Key::LeftShift);
+    case 17:
+      return static_cast<int>(Key::LeftControl);
+    case 37:
+      return static_cast<int>(Key::Left);
+    case 38:
+      return static_cast<int>(Key::Up);
+    case 39:
+      return static_cast<int>(Key::Right);
+    case 40:
+      return static_cast<int>(Key::Down);
+    default:
+      return -1;
   }
 }
 

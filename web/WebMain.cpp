@@ -57,7 +57,7 @@ EM_JS(void, DefinePageApi, (), {
   var vorn = window["vorn"] = window["vorn"] || {};
   vorn["dump"] = function() { return UTF8ToString(_vorn_web_dump()); };
   vorn["frameStats"] = function() {
-    return {"frames": _vorn_web_frame_stat(0), "meanMs": _vorn_web_frame_stat(1), "maxMs": _vorn_web_frame_stat(2)};
+    return {"frames" : _vorn_web_frame_stat(0), "meanMs" : _vorn_web_frame_stat(1), "maxMs" : _vorn_web_frame_stat(2)};
   };
   vorn["resetFrameStats"] = function() { _vorn_web_reset_frame_stats(); };
 });
@@ -89,10 +89,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vorn_web_dump() {
 extern "C" EMSCRIPTEN_KEEPALIVE double vorn_web_frame_stat(int which) {
   if (!page) return 0;
   switch (which) {
-    case 0: return static_cast<double>(page->frames);
-    case 1: return page->frames ? page->costSum / static_cast<double>(page->frames) : 0;
-    case 2: return page->costMax;
-    default: return page->lastFrameCost;
+    case 0:
+      return static_cast<double>(page->frames);
+    case 1:
+      return page->frames ? page->costSum / static_cast<double>(page->frames) : 0;
+    case 2:
+      return page->costMax;
+    default:
+      return page->lastFrameCost;
   }
 }
 

@@ -23,23 +23,28 @@ EM_JS(void, BrowserVibrate, (const double* times, int count), {
 
 EM_JS(void, MountAndLoad, (const char* directory), {
   var dir = UTF8ToString(directory);
-  try { FS.mkdirTree(dir); } catch (e) {}
+  try {
+    FS.mkdirTree(dir);
+  } catch (e) {
+  }
   FS.mount(IDBFS, {}, dir);
-  FS.syncfs(true, function(err) {
-    if (err) console.error("vorn-runner: cannot load the saved game: " + err);
-    _vorn_web_storage_ready();
-  });
+  FS.syncfs(
+      true, function(err) {
+        if (err) console.error("vorn-runner: cannot load the saved game: " + err);
+        _vorn_web_storage_ready();
+      });
 });
 
 // window.vorn.pendingSyncs and .syncs tell the page (and tests) when a save is safe in IndexedDB.
 EM_JS(void, WriteBack, (), {
   var vorn = window["vorn"] = window["vorn"] || {};
   vorn["pendingSyncs"] = (vorn["pendingSyncs"] || 0) + 1;
-  FS.syncfs(false, function(err) {
-    vorn["pendingSyncs"]--;
-    vorn["syncs"] = (vorn["syncs"] || 0) + 1;
-    if (err) console.error("vorn-runner: cannot save the game: " + err);
-  });
+  FS.syncfs(
+      false, function(err) {
+        vorn["pendingSyncs"]--;
+        vorn["syncs"] = (vorn["syncs"] || 0) + 1;
+        if (err) console.error("vorn-runner: cannot save the game: " + err);
+      });
 });
 
 }  // namespace

@@ -62,7 +62,8 @@ std::string SceneJson(int clonesPerSide, int bursts) {
   auto clone = [](const char* id, const char* layer, bool enemy, int yaw) {
     return std::string(R"({"id": ")") + id + R"(", "name": ")" + id + R"(", "layer": ")" + layer +
            R"(", "position": [0, -1000, 0], "rotation": [0, )" + std::to_string(yaw) + R"(, 0], "components": [
-        {"type": "Clone", "enemy": )" + (enemy ? "true" : "false") + R"(, "character": {"ref": ")" + id +
+        {"type": "Clone", "enemy": )" +
+           (enemy ? "true" : "false") + R"(, "character": {"ref": ")" + id +
            R"(", "component": "SkinnedMeshRenderer"}},
         {"type": "PlayerController", "enabled": false},
         {"type": "PlayerAutoMovement", "autoMoveSpeed": 5},
@@ -79,9 +80,10 @@ std::string SceneJson(int clonesPerSide, int bursts) {
            R"(", "objectToPool": {"ref": ")" + templ + R"("}, "amountToPool": )" + amount + "}]}";
   };
   return R"({"objects": [)" + clone("allyClone", "AllyClone", false, 0) + ",\n" +
-         clone("enemyClone", "EnemyClone", true, 180) + ",\n" + burst("allyBurst") + ",\n" + burst("enemyBurst") + ",\n" +
-         pool("allyPool", "ObjectPool", "allyClone", clones) + ",\n" + pool("enemyPool", "EnemyPool", "enemyClone", clones) +
-         ",\n" + pool("allyBursts", "ParticlePool", "allyBurst", burstCount) + ",\n" +
+         clone("enemyClone", "EnemyClone", true, 180) + ",\n" + burst("allyBurst") + ",\n" + burst("enemyBurst") +
+         ",\n" + pool("allyPool", "ObjectPool", "allyClone", clones) + ",\n" +
+         pool("enemyPool", "EnemyPool", "enemyClone", clones) + ",\n" +
+         pool("allyBursts", "ParticlePool", "allyBurst", burstCount) + ",\n" +
          pool("enemyBursts", "EnemyParticlePool", "enemyBurst", burstCount) + "]}";
 }
 
@@ -154,7 +156,8 @@ struct Match {
     auto r = world.LoadSceneJson(SceneJson(n, bursts));
     if (!r.ok()) std::abort();
     world.Step(kStep);  // the pools build from their active templates
-    for (const char* id : {"allyClone", "enemyClone", "allyBurst", "enemyBurst"}) world.FindByFileId(id)->SetActive(false);
+    for (const char* id : {"allyClone", "enemyClone", "allyBurst", "enemyBurst"})
+      world.FindByFileId(id)->SetActive(false);
     spawner = world.CreateObject("Bench Spawner").AddComponent<BenchSpawner>();
     spawner->cols = cols;
     spawner->Fill(n);
@@ -208,7 +211,16 @@ void BM_CloneBattle(benchmark::State& state) {
   state.counters["burst_pool_peaks"] = static_cast<double>(burstPeaks);
   state.counters["vibrations"] = static_cast<double>(pulses);
 }
-BENCHMARK(BM_CloneBattle)->Arg(100)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloneBattle)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

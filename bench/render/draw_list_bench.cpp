@@ -38,7 +38,8 @@ void BM_DrawListBuild(benchmark::State& state) {
   }
   std::vector<vorn::SceneObject*> clones, trails;
   for (int i = 0; i < clonesCount; ++i) {
-    auto& c = world.Spawn(*world.FindByFileId("clone"), {static_cast<float>(i % 50) * 0.6f - 15, 0, static_cast<float>(i / 50) * 0.8f},
+    auto& c = world.Spawn(*world.FindByFileId("clone"),
+                          {static_cast<float>(i % 50) * 0.6f - 15, 0, static_cast<float>(i / 50) * 0.8f},
                           vorn::Quat::Identity());
     c.SetActive(true);
     clones.push_back(&c);
@@ -61,7 +62,8 @@ void BM_DrawListBuild(benchmark::State& state) {
   auto advance = [&] {
     ++frame;
     for (std::size_t i = 0; i < trails.size(); ++i)
-      trails[i]->SetPosition({std::sin(static_cast<float>(frame) * 0.1f) + static_cast<float>(i) - 10, 0, static_cast<float>(frame) * 0.1f});
+      trails[i]->SetPosition({std::sin(static_cast<float>(frame) * 0.1f) + static_cast<float>(i) - 10, 0,
+                              static_cast<float>(frame) * 0.1f});
     for (vorn::SceneObject* c : clones) c->Translate({0, 0, 0.1f});
     world.Step(1.0f / 60);
   };

@@ -44,10 +44,14 @@ nlohmann::json ArgJson(const AndroidArg& arg) {
   return std::visit(
       [](const auto& v) -> nlohmann::json {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, std::string>) return {{"string", v}};
-        else if constexpr (std::is_same_v<T, int64_t>) return {{"long", v}};
-        else if constexpr (std::is_same_v<T, int32_t>) return {{"int", v}};
-        else return {{"long[]", v}};
+        if constexpr (std::is_same_v<T, std::string>)
+          return {{"string", v}};
+        else if constexpr (std::is_same_v<T, int64_t>)
+          return {{"long", v}};
+        else if constexpr (std::is_same_v<T, int32_t>)
+          return {{"int", v}};
+        else
+          return {{"long[]", v}};
       },
       arg);
 }
@@ -78,14 +82,18 @@ class RecordingAndroidBridge final : public AndroidBridge {
                            const std::vector<AndroidArg>& args) override {
     AndroidObject h{next_++};
     if (!events_.wanted()) return h;
-    events_.Add("android", {{"call", "CallObject"}, {"target", target.handle}, {"method", std::string(method)},
-                            {"args", ArgsJson(args)}, {"result", h.handle}});
+    events_.Add("android", {{"call", "CallObject"},
+                            {"target", target.handle},
+                            {"method", std::string(method)},
+                            {"args", ArgsJson(args)},
+                            {"result", h.handle}});
     return h;
   }
   void Call(AndroidObject target, std::string_view method, const std::vector<AndroidArg>& args) override {
     if (!events_.wanted()) return;
-    events_.Add("android", {{"call", "Call"}, {"target", target.handle}, {"method", std::string(method)},
-                            {"args", ArgsJson(args)}});
+    events_.Add(
+        "android",
+        {{"call", "Call"}, {"target", target.handle}, {"method", std::string(method)}, {"args", ArgsJson(args)}});
   }
 
  private:

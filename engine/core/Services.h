@@ -35,8 +35,7 @@ class AndroidBridge {
   virtual AndroidObject CallObject(AndroidObject target, std::string_view method,
                                    const std::vector<AndroidArg>& args) = 0;
   /// Calls an instance method without a result.
-  virtual void Call(AndroidObject target, std::string_view method,
-                    const std::vector<AndroidArg>& args) = 0;
+  virtual void Call(AndroidObject target, std::string_view method, const std::vector<AndroidArg>& args) = 0;
 };
 
 /// The app's private storage directory.

@@ -21,29 +21,23 @@ constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t
 /// a + (b - a) * t, t not clamped.
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 /// Where v lies between a (0) and b (1), clamped to 0..1; 0 when a == b.
-constexpr float InverseLerp(float a, float b, float v) {
-    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
-}
+constexpr float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 
 /// Wraps a into 0..length (length > 0); works for negative a, e.g. Repeat(-1, 3) == 2.
-inline float Repeat(float a, float length) {
-    return Clamp(a - std::floor(a / length) * length, 0.0f, length);
-}
+inline float Repeat(float a, float length) { return Clamp(a - std::floor(a / length) * length, 0.0f, length); }
 /// Bounces a back and forth between 0 and length: 0 -> length -> 0 over every 2*length.
-inline float PingPong(float a, float length) {
-    return length - std::fabs(Repeat(a, length * 2.0f) - length);
-}
+inline float PingPong(float a, float length) { return length - std::fabs(Repeat(a, length * 2.0f) - length); }
 /// Shortest signed turn in degrees (-180..180] taking angle current to angle target.
 inline float DeltaAngle(float current, float target) {
-    float d = Repeat(target - current, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    return d;
+  float d = Repeat(target - current, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  return d;
 }
 
 /// Steps current toward target by at most maxDelta; never overshoots.
 inline float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
-    return current + (target > current ? maxDelta : -maxDelta);
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + (target > current ? maxDelta : -maxDelta);
 }
 
 /// +1 for v >= 0, -1 otherwise.
@@ -52,8 +46,8 @@ constexpr float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 /// True when a and b differ by no more than a millionth of the larger magnitude (with a floor of
 /// 1e-6 so values near zero compare sensibly).
 inline bool Approximately(float a, float b) {
-    const float scale = std::fmax(std::fabs(a), std::fabs(b));
-    return std::fabs(b - a) <= std::fmax(1e-6f * scale, 1e-6f);
+  const float scale = std::fmax(std::fabs(a), std::fabs(b));
+  return std::fabs(b - a) <= std::fmax(1e-6f * scale, 1e-6f);
 }
 
 /// Critically damped spring toward target. velocity (units/s) is carried between calls;
@@ -66,7 +60,6 @@ Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, flo
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime);
 /// SmoothDamp for angles in degrees: takes the short way round (target is treated as
 /// current + DeltaAngle(current, target)). velocity is in degrees/s.
-float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
-                      float deltaTime);
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
 
 }  // namespace vorn

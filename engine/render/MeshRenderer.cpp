@@ -19,9 +19,9 @@ namespace {
 Bounds WorldBounds(const SceneObject& o, const Bounds& local) {
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   for (int i = 0; i < 8; ++i) {
-    const Vec3 corner = local.center + Vec3{(i & 1) ? local.extents.x : -local.extents.x,
-                                            (i & 2) ? local.extents.y : -local.extents.y,
-                                            (i & 4) ? local.extents.z : -local.extents.z};
+    const Vec3 corner =
+        local.center + Vec3{(i & 1) ? local.extents.x : -local.extents.x, (i & 2) ? local.extents.y : -local.extents.y,
+                            (i & 4) ? local.extents.z : -local.extents.z};
     const Vec3 w = o.TransformPoint(corner);
     lo = Vec3::Min(lo, w);
     hi = Vec3::Max(hi, w);

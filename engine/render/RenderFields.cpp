@@ -164,9 +164,12 @@ nlohmann::json FieldTraits<MinMaxFloat>::Write(const MinMaxFloat& v) {
 void FieldTraits<NoiseChannel>::Read(NoiseChannel& out, const nlohmann::json& j, FieldReadContext&) {
   if (!j.is_object()) detail::Expected("{\"amplitudeGain\", \"frequencyGain\"}", j);
   for (auto& [key, value] : j.items()) {
-    if (key == "amplitudeGain") out.amplitudeGain = detail::ReadFloat(value, "/amplitudeGain");
-    else if (key == "frequencyGain") out.frequencyGain = detail::ReadFloat(value, "/frequencyGain");
-    else throw FieldError{"unknown key", "/" + key};
+    if (key == "amplitudeGain")
+      out.amplitudeGain = detail::ReadFloat(value, "/amplitudeGain");
+    else if (key == "frequencyGain")
+      out.frequencyGain = detail::ReadFloat(value, "/frequencyGain");
+    else
+      throw FieldError{"unknown key", "/" + key};
   }
 }
 

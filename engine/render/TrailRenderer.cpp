@@ -12,7 +12,8 @@ void TrailRenderer::OnCreate() { ring_.assign(static_cast<std::size_t>(std::max(
 int TrailRenderer::GetPositions(std::span<Vec3> out) const {
   const int n = std::min<int>(count_, static_cast<int>(out.size()));
   const int cap = static_cast<int>(ring_.size());
-  for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = ring_[static_cast<std::size_t>((head_ + i) % cap)].position;
+  for (int i = 0; i < n; ++i)
+    out[static_cast<std::size_t>(i)] = ring_[static_cast<std::size_t>((head_ + i) % cap)].position;
   return n;
 }
 

@@ -74,7 +74,6 @@ std::vector<const ComponentType*> ComponentRegistry::All() {
   return out;
 }
 
-
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
   for (const FieldInfo& f : fields)
     if (f.name == fieldName) return &f;

@@ -57,7 +57,7 @@ struct ComponentType {
   /// TickStep bits (SceneComponent.h) of the per-step hooks the class overrides; all of them for
   /// an unregistered class, which is then simply visited in every step.
   uint8_t tickSteps = 7;
-  const ComponentType* base = nullptr;                      ///< resolved on first lookup
+  const ComponentType* base = nullptr;  ///< resolved on first lookup
 
   /// Own and inherited fields, base fields first (worked out once, when the registry resolves
   /// its base classes, so spawning and dumping do not rebuild the list).

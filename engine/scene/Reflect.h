@@ -93,8 +93,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
       out = static_cast<T>(detail::Take(JsonToDouble(j)));
   }
   static nlohmann::json Write(const T& v) {
-    if constexpr (std::is_same_v<T, float>) return detail::JsonFloat(v);
-    else return v;
+    if constexpr (std::is_same_v<T, float>)
+      return detail::JsonFloat(v);
+    else
+      return v;
   }
   static void Copy(const T& from, T& to, const CopyMap&) { to = from; }
 };
@@ -266,8 +268,9 @@ A ArgAs(const MethodArg& arg) {
   return A{};
 }
 template <class A>
-inline constexpr bool kIsMethodArg = std::is_same_v<A, bool> || std::is_same_v<A, int> || std::is_same_v<A, float> ||
-                                     std::is_same_v<A, std::string> || std::is_same_v<A, Vec2> || std::is_same_v<A, Vec3>;
+inline constexpr bool kIsMethodArg =
+    std::is_same_v<A, bool> || std::is_same_v<A, int> || std::is_same_v<A, float> || std::is_same_v<A, std::string> ||
+    std::is_same_v<A, Vec2> || std::is_same_v<A, Vec3>;
 }  // namespace detail
 
 /// Collects the fields and methods of component class C at registration.
@@ -320,11 +323,10 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<Owner, C>);
     using Arg = std::remove_cvref_t<A>;
     static_assert(detail::kIsMethodArg<Arg>, "bindable methods take bool, int, float, string, Vec2 or Vec3");
-    type_.methods.push_back({std::move(name),
-                             [method](SceneComponent& c, const MethodArg& arg) {
-                               (static_cast<C&>(c).*method)(detail::ArgAs<Arg>(arg));
-                             },
-                             true});
+    type_.methods.push_back(
+        {std::move(name),
+         [method](SceneComponent& c, const MethodArg& arg) { (static_cast<C&>(c).*method)(detail::ArgAs<Arg>(arg)); },
+         true});
     return *this;
   }
 
@@ -352,5 +354,6 @@ bool RegisterComponentType(const char* name, const char* baseName) {
 
 /// In the component's .cpp, in its namespace: registers the class under its own name, with the
 /// registered base class whose fields it inherits ("" for none).
-#define VORN_REGISTER_COMPONENT(Class, BaseName) \
-  [[maybe_unused]] static const bool vorn_registered_##Class = ::vorn::detail::RegisterComponentType<Class>(#Class, BaseName);
+#define VORN_REGISTER_COMPONENT(Class, BaseName)               \
+  [[maybe_unused]] static const bool vorn_registered_##Class = \
+      ::vorn::detail::RegisterComponentType<Class>(#Class, BaseName);

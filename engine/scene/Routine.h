@@ -1,9 +1,9 @@
 #pragma once
-#include "engine/core/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "engine/core/Coroutine.h"
 
 namespace vorn {
 

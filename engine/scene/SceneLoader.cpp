@@ -218,8 +218,8 @@ class SceneBuilder final : public FieldReadContext {
     if (depth_ >= kMaxObjectDepth)
       throw SceneError{file, ptr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"};
     if (++objectCount_ > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr);
-    static const char* kKeys[] = {"id",    "name",       "tag",      "layer",    "active",   "position", "rotation",
-                                  "scale", "components", "children", "prefab",   "overrides", "description"};
+    static const char* kKeys[] = {"id",    "name",       "tag",      "layer",  "active",    "position",   "rotation",
+                                  "scale", "components", "children", "prefab", "overrides", "description"};
     for (auto& [key, value] : j.items()) {
       bool known = false;
       for (const char* k : kKeys) known = known || key == k;
@@ -255,8 +255,7 @@ class SceneBuilder final : public FieldReadContext {
       FillObject(o, root, prefabFile, "/object", fullId);
       --prefabDepth_;
       ApplyObjectKeys(o, j, file, ptr);
-      if (j.contains("components") || j.contains("children"))
-        FillParts(o, j, file, ptr, fullId);
+      if (j.contains("components") || j.contains("children")) FillParts(o, j, file, ptr, fullId);
       if (j.contains("overrides")) {
         if (!j["overrides"].is_array()) throw SceneError{file, ptr + "/overrides", "expected an array"};
         for (std::size_t i = 0; i < j["overrides"].size(); ++i)
@@ -308,14 +307,13 @@ class SceneBuilder final : public FieldReadContext {
     }
   }
 
-  void ReadFieldsOf(SceneComponent& component, const nlohmann::json& j, const std::string& file,
-                    const std::string& ptr, bool skipReserved) {
+  void ReadFieldsOf(SceneComponent& component, const nlohmann::json& j, const std::string& file, const std::string& ptr,
+                    bool skipReserved) {
     const ComponentType& type = component.type();
     for (auto& [key, value] : j.items()) {
       if (skipReserved && (key == "type" || key == "enabled")) continue;
       const FieldInfo* field = type.FindField(key);
-      if (!field)
-        throw SceneError{file, ptr + "/" + Escape(key), "unknown field of " + type.name};
+      if (!field) throw SceneError{file, ptr + "/" + Escape(key), "unknown field of " + type.name};
       try {
         field->read(component, value, *this);
       } catch (const FieldError& e) {
@@ -430,7 +428,8 @@ void ReadSignalBindings(SignalBase& signal, const nlohmann::json& j, FieldReadCo
       throw FieldError{"expected {\"ref\": id, \"component\": Type, \"method\": Name}", at};
     SceneComponent* target = nullptr;
     try {
-      target = ReadComponentRef(b, ctx, [](SceneComponent*) { return true; }, "");
+      target = ReadComponentRef(
+          b, ctx, [](SceneComponent*) { return true; }, "");
     } catch (FieldError& e) {
       e.pointer = at + e.pointer;
       throw;
@@ -444,13 +443,16 @@ void ReadSignalBindings(SignalBase& signal, const nlohmann::json& j, FieldReadCo
     binding.method = m;
     if (b.contains("argument")) {
       const auto& a = b["argument"];
-      if (a.is_boolean()) binding.argument = a.get<bool>();
+      if (a.is_boolean())
+        binding.argument = a.get<bool>();
       else if (a.is_number_integer())
         binding.argument = Take(JsonToInteger<int>(a), at + "/argument");
       else if (a.is_number())
         binding.argument = ReadFloat(a, at + "/argument");
-      else if (a.is_string()) binding.argument = a.get<std::string>();
-      else throw FieldError{"a fixed argument is a bool, number or string", at + "/argument"};
+      else if (a.is_string())
+        binding.argument = a.get<std::string>();
+      else
+        throw FieldError{"a fixed argument is a bool, number or string", at + "/argument"};
     }
     signal.AddBinding(binding);
   }

@@ -68,9 +68,7 @@ void SceneObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
 }
 
-Vec3 SceneObject::lossyScale() const {
-  return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 SceneObject::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
 void SceneObject::Translate(Vec3 delta, Space space) {
   if (space == Space::Self) delta = rotation() * delta;
@@ -108,7 +106,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
-    localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y), worldScale.z * SafeInverse(ps.z)};
+    localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
+                   worldScale.z * SafeInverse(ps.z)};
   }
   const bool nowActive = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
   if (destroyed_) {

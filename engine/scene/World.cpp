@@ -395,9 +395,15 @@ void World::ResumeRoutine(uint32_t slot) {
   const auto& promise = h.promise();
   e.wait = promise.wait;
   switch (promise.wait) {
-    case Routine::WaitKind::Scaled: e.until = time_.time + promise.seconds; break;
-    case Routine::WaitKind::Real: e.until = time_.unscaledTime + promise.seconds; break;
-    default: e.readyFrame = time_.frameCount; break;
+    case Routine::WaitKind::Scaled:
+      e.until = time_.time + promise.seconds;
+      break;
+    case Routine::WaitKind::Real:
+      e.until = time_.unscaledTime + promise.seconds;
+      break;
+    default:
+      e.readyFrame = time_.frameCount;
+      break;
   }
   QueueWake(slot);
 }
@@ -416,7 +422,9 @@ void World::QueueWake(uint32_t slot) {
       realWakes_.push_back({e.until, e.ticket, e.startOrder, slot});
       std::push_heap(realWakes_.begin(), realWakes_.end(), later);
       break;
-    default: frameWakes_.push_back({static_cast<double>(e.readyFrame), e.ticket, e.startOrder, slot}); break;
+    default:
+      frameWakes_.push_back({static_cast<double>(e.readyFrame), e.ticket, e.startOrder, slot});
+      break;
   }
 }
 
@@ -471,7 +479,8 @@ void World::RunRoutines() {
   TakeDue(scaledWakes_, time_.time + kTimeEpsilon, dueWakes_);
   TakeDue(realWakes_, time_.unscaledTime + kTimeEpsilon, dueWakes_);
   std::size_t frameDue = 0;
-  while (frameDue < frameWakes_.size() && frameWakes_[frameDue].until < static_cast<double>(time_.frameCount)) ++frameDue;
+  while (frameDue < frameWakes_.size() && frameWakes_[frameDue].until < static_cast<double>(time_.frameCount))
+    ++frameDue;
   dueWakes_.insert(dueWakes_.end(), frameWakes_.begin(), frameWakes_.begin() + static_cast<std::ptrdiff_t>(frameDue));
   frameWakes_.erase(frameWakes_.begin(), frameWakes_.begin() + static_cast<std::ptrdiff_t>(frameDue));
   if (dueWakes_.empty()) return;

@@ -133,11 +133,16 @@ BuiltinShape BuiltinMeshes::ShapeFromName(std::string_view name) {
 
 MeshData BuiltinMeshes::Build(BuiltinShape shape) {
   switch (shape) {
-    case BuiltinShape::Sphere: return Lathe(0, 16, 24);
-    case BuiltinShape::Capsule: return Lathe(1, 16, 24);
-    case BuiltinShape::Plane: return Plane();
-    case BuiltinShape::Cylinder: return Cylinder(24);
-    case BuiltinShape::Box: break;
+    case BuiltinShape::Sphere:
+      return Lathe(0, 16, 24);
+    case BuiltinShape::Capsule:
+      return Lathe(1, 16, 24);
+    case BuiltinShape::Plane:
+      return Plane();
+    case BuiltinShape::Cylinder:
+      return Cylinder(24);
+    case BuiltinShape::Box:
+      break;
   }
   return Box();
 }
@@ -185,8 +190,7 @@ MeshData BuiltinMeshes::FromMesh(const Mesh& mesh) {
     for (Vec3& v : normals) v = v.Normalized();
   }
   d.vertices.reserve(n * MeshData::kFloatsPerVertex);
-  for (std::size_t i = 0; i < n; ++i)
-    Push(d, mesh.vertices[i], normals[i], i < mesh.uv.size() ? mesh.uv[i] : Vec2{});
+  for (std::size_t i = 0; i < n; ++i) Push(d, mesh.vertices[i], normals[i], i < mesh.uv.size() ? mesh.uv[i] : Vec2{});
   d.indices.reserve(mesh.triangles.size());
   for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
     const int32_t a = mesh.triangles[i], b = mesh.triangles[i + 1], c = mesh.triangles[i + 2];

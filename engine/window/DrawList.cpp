@@ -62,13 +62,20 @@ DrawList::Kind DrawList::KindOf(const ComponentType& type, const void* component
   if (it != kinds_.end()) return it->second;
   const auto* c = static_cast<const SceneComponent*>(component);
   Kind kind = Kind::Other;
-  if (dynamic_cast<const SkinnedMeshRenderer*>(c)) kind = Kind::Figure;
-  else if (dynamic_cast<const MeshRenderer*>(c)) kind = Kind::Mesh;
-  else if (dynamic_cast<const TrailRenderer*>(c)) kind = Kind::Trail;
-  else if (dynamic_cast<const ParticleSystem*>(c)) kind = Kind::Particles;
-  else if (dynamic_cast<const UIButton*>(c)) kind = Kind::Button;
-  else if (dynamic_cast<const UIText*>(c)) kind = Kind::Text;
-  else if (dynamic_cast<const UIElement*>(c)) kind = Kind::Rect;
+  if (dynamic_cast<const SkinnedMeshRenderer*>(c))
+    kind = Kind::Figure;
+  else if (dynamic_cast<const MeshRenderer*>(c))
+    kind = Kind::Mesh;
+  else if (dynamic_cast<const TrailRenderer*>(c))
+    kind = Kind::Trail;
+  else if (dynamic_cast<const ParticleSystem*>(c))
+    kind = Kind::Particles;
+  else if (dynamic_cast<const UIButton*>(c))
+    kind = Kind::Button;
+  else if (dynamic_cast<const UIText*>(c))
+    kind = Kind::Text;
+  else if (dynamic_cast<const UIElement*>(c))
+    kind = Kind::Rect;
   kinds_.emplace(&type, kind);
   return kind;
 }
@@ -130,8 +137,10 @@ const DrawList::Surface& DrawList::SurfaceOf(const Material* m) {
   s.source = m;
   if (m) {
     s.color = m->color();
-    if (m->shader == "unlit") s.shader = SurfaceShader::Unlit;
-    else if (m->shader == "shield") s.shader = SurfaceShader::Shield;
+    if (m->shader == "unlit")
+      s.shader = SurfaceShader::Unlit;
+    else if (m->shader == "shield")
+      s.shader = SurfaceShader::Shield;
     s.stripes = m->shader == "scroll";
     for (const auto& p : m->textureOffsets())
       if (p.name == "_MainTex") s.stripes = true;
@@ -354,8 +363,8 @@ void DrawList::AddText(std::string_view text, Vec2 centre, float pixelSize, int 
   const float lineHeight = (font_->ascent() - font_->descent() + font_->lineGap()) * k;
   int lines = 1;
   for (char ch : text) lines += ch == '\n';
-  float baseline = centre.y - (font_->ascent() + font_->descent()) * 0.5f * k +
-                   (static_cast<float>(lines - 1) * 0.5f) * lineHeight;
+  float baseline =
+      centre.y - (font_->ascent() + font_->descent()) * 0.5f * k + (static_cast<float>(lines - 1) * 0.5f) * lineHeight;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
@@ -366,7 +375,8 @@ void DrawList::AddText(std::string_view text, Vec2 centre, float pixelSize, int 
     for (std::size_t pos = 0; pos < line.size();) {
       const FontAtlas::Glyph& g = font_->glyph(FontAtlas::NextCodepoint(line, pos));
       if (g.x1 > g.x0) {
-        AddQuad(pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1, color);
+        AddQuad(pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1,
+                color);
         ++glyphs_;
       }
       pen += g.advance * k;

@@ -281,9 +281,11 @@ struct GlRenderer::Impl {
       for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
-      glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+      glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
       SetSurface(mu, b);
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.instanceCount));
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
       ++drawCalls;
     }
   }
@@ -394,7 +396,8 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
   s.mu = Impl::UniformsOf(s.mesh);
   s.fu = Impl::UniformsOf(s.figure);
 
-  for (int i = 0; i < kBuiltinShapeCount; ++i) Upload(s.builtins[i], BuiltinMeshes::Build(static_cast<BuiltinShape>(i)));
+  for (int i = 0; i < kBuiltinShapeCount; ++i)
+    Upload(s.builtins[i], BuiltinMeshes::Build(static_cast<BuiltinShape>(i)));
   UploadFigure(s.figureMesh, s.figurePartBuffer, BuiltinMeshes::BuildFigure());
   UploadFigure(s.coarseFigureMesh, s.coarsePartBuffer, BuiltinMeshes::BuildFigure(true));
   glGenBuffers(1, &s.instanceBuffer);
@@ -451,7 +454,8 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), reinterpret_cast<void*>(offsetof(RibbonVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                        reinterpret_cast<void*>(offsetof(RibbonVertex, color)));
 
   glGenVertexArrays(1, &s.uiVao);
   glBindVertexArray(s.uiVao);
@@ -468,7 +472,8 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
   glBindTexture(GL_TEXTURE_2D, s.atlas);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (font.loaded())
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.bitmap().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.bitmap().data());
   else {
     const uint8_t white = 255;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);

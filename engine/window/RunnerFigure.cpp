@@ -75,8 +75,8 @@ void RunnerFigure::Build(const FigurePose& pose, const Mat4& figureRoot, std::sp
   const float c = std::cos(pose.phase);
   const float bob = run * 0.05f * std::fabs(c);
   // Tip over backwards about the heels, lifting by the body's half depth as it lands.
-  const Mat4 root = Mat4::MulAffine(
-      figureRoot, Mat4::TRS({0, bob + down * 0.12f, -down * 0.05f}, Quat::AngleAxis(-90.0f * down, Vec3::Right()), Vec3::One()));
+  const Mat4 root = Mat4::MulAffine(figureRoot, Mat4::TRS({0, bob + down * 0.12f, -down * 0.05f},
+                                                          Quat::AngleAxis(-90.0f * down, Vec3::Right()), Vec3::One()));
 
   const float hipY = 0.92f;
   const float lean = run * 12.0f;  // degrees forward

@@ -13,13 +13,27 @@ struct ButtonKey {
   const char* name;
 };
 constexpr ButtonKey kButtons[] = {
-    {Key::Space, "Player1_Jump"},       {Key::E, "Player1_Interact"},        {Key::LeftShift, "Player1_Run"},
-    {Key::Q, "Player1_Dash"},           {Key::F, "Player1_Fly"},             {Key::Enter, "Player1_Shoot"},
-    {Key::LeftControl, "Player1_Shoot"}, {Key::R, "Player1_Reload"},         {Key::Tab, "Player1_SwitchWeapon"},
-    {Key::P, "Player1_Pause"},          {Key::G, "Player1_Grab"},            {Key::T, "Player1_Throw"},
-    {Key::C, "Player1_SwitchCharacter"}, {Key::V, "Player1_Push"},           {Key::B, "Player1_Glide"},
-    {Key::J, "Player1_Jetpack"},        {Key::K, "Player1_Swim"},            {Key::Space, "Jump"},
-    {Key::Enter, "Fire1"},              {Key::LeftControl, "Fire1"},         {Key::Escape, "Cancel"},
+    {Key::Space, "Player1_Jump"},
+    {Key::E, "Player1_Interact"},
+    {Key::LeftShift, "Player1_Run"},
+    {Key::Q, "Player1_Dash"},
+    {Key::F, "Player1_Fly"},
+    {Key::Enter, "Player1_Shoot"},
+    {Key::LeftControl, "Player1_Shoot"},
+    {Key::R, "Player1_Reload"},
+    {Key::Tab, "Player1_SwitchWeapon"},
+    {Key::P, "Player1_Pause"},
+    {Key::G, "Player1_Grab"},
+    {Key::T, "Player1_Throw"},
+    {Key::C, "Player1_SwitchCharacter"},
+    {Key::V, "Player1_Push"},
+    {Key::B, "Player1_Glide"},
+    {Key::J, "Player1_Jetpack"},
+    {Key::K, "Player1_Swim"},
+    {Key::Space, "Jump"},
+    {Key::Enter, "Fire1"},
+    {Key::LeftControl, "Fire1"},
+    {Key::Escape, "Cancel"},
 };
 
 // The topmost active, enabled button under a point (the last one made wins).

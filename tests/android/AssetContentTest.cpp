@@ -69,8 +69,10 @@ TEST_F(AssetContentTest, ABrokenApkIsNamedAndUnpackingRunsAgainNextTime) {
     const char* error;
   };
   const Case cases[] = {
-      {"a listed file is missing", "project.json\nscenes/day9.json\n", "assets/content/scenes/day9.json: missing from the APK"},
-      {"a path out of the folder", "../../shared_prefs/x.xml\n", "assets/content.list: ../../shared_prefs/x.xml: not a path inside content/"},
+      {"a listed file is missing", "project.json\nscenes/day9.json\n",
+       "assets/content/scenes/day9.json: missing from the APK"},
+      {"a path out of the folder", "../../shared_prefs/x.xml\n",
+       "assets/content.list: ../../shared_prefs/x.xml: not a path inside content/"},
       {"an absolute path", "/etc/passwd\n", "assets/content.list: /etc/passwd: not a path inside content/"},
   };
   for (const Case& c : cases) {

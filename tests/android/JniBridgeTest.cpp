@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "android/JniAndroidBridge.h"
 #include "effects/RunnerVibration.h"
@@ -162,10 +162,11 @@ TEST_F(JniBridgeTest, TheVibrationClassSetsUpOnceAndSendsEachPulsePatternAndCanc
   VornRunner::RunnerVibration::Vibrate(std::vector<int64_t>{0, 30, 10, 30}, -1);
   VornRunner::RunnerVibration::Cancel();
   EXPECT_TRUE(VornRunner::RunnerVibration::HasVibrator());
-  EXPECT_EQ(JavaCalls(), (Lines{"currentActivity.getSystemService(\"vibrator\")",
-                                "getSystemService(\"vibrator\").vibrate(10L)", "getSystemService(\"vibrator\").vibrate(2L)",
-                                "getSystemService(\"vibrator\").vibrate([0,30,10,30], -1)",
-                                "getSystemService(\"vibrator\").cancel()"}));
+  EXPECT_EQ(
+      JavaCalls(),
+      (Lines{"currentActivity.getSystemService(\"vibrator\")", "getSystemService(\"vibrator\").vibrate(10L)",
+             "getSystemService(\"vibrator\").vibrate(2L)", "getSystemService(\"vibrator\").vibrate([0,30,10,30], -1)",
+             "getSystemService(\"vibrator\").cancel()"}));
   EXPECT_EQ(errors, Lines{});
 
   // Pulses come at impacts during play: once the method is known, ours allocate nothing.
@@ -197,11 +198,10 @@ TEST_F(JniBridgeTest, MissingClassesFieldsAndMethodsAreLoggedAndGiveNoObject) {
   for (const std::string& e : errors) EXPECT_EQ(e.rfind("Android bridge: ", 0), 0u) << e;
   EXPECT_NE(errors[0].find("ClassNotFoundException"), std::string::npos) << errors[0];
   EXPECT_NE(errors[1].find("NoSuchFieldException"), std::string::npos) << errors[1];
-  EXPECT_EQ(JavaCalls(), (Lines{"loadClass com.vornstudio.runner.NoSuchActivity",
-                                "loadClass com.vornstudio.runner.GameActivity",
-                                "currentActivity.getSystemService(\"camera\")",
-                                "currentActivity.getSystemService(\"vibrator\")",
-                                "getSystemService(\"vibrator\").vibrate(5L)"}));
+  EXPECT_EQ(JavaCalls(),
+            (Lines{"loadClass com.vornstudio.runner.NoSuchActivity", "loadClass com.vornstudio.runner.GameActivity",
+                   "currentActivity.getSystemService(\"camera\")", "currentActivity.getSystemService(\"vibrator\")",
+                   "getSystemService(\"vibrator\").vibrate(5L)"}));
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST_F(TouchTrackerTest, FingersKeepTheirIdsAndAFreedIdIsReused) {
   touches.OnPointer(Action::Move, 4, {25, 1900});
   EXPECT_EQ(Frame(), (std::vector<Seen>{{0, TouchPhase::Ended, 10, 10, 0, 0}, {1, TouchPhase::Moved, 25, 20, 5, 0}}));
   touches.OnPointer(Action::Down, 5, {30, 1890});
-  EXPECT_EQ(Frame(), (std::vector<Seen>{{1, TouchPhase::Stationary, 25, 20, 0, 0}, {0, TouchPhase::Began, 30, 30, 0, 0}}));
+  EXPECT_EQ(Frame(),
+            (std::vector<Seen>{{1, TouchPhase::Stationary, 25, 20, 0, 0}, {0, TouchPhase::Began, 30, 30, 0, 0}}));
 }
 
 TEST_F(TouchTrackerTest, LosingFocusCancelsEveryFinger) {

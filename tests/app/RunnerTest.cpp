@@ -22,8 +22,9 @@ std::string ReadAll(const fs::path& p) {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vorn-runner-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("vorn-runner-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -41,9 +42,10 @@ class RunnerTest : public ::testing::Test {
 TEST_F(RunnerTest, SameSeedAndDtGiveByteIdenticalDumpAndEvents) {
   const std::string scene = std::string(VORN_CONTENT_DIR) + "/scenes/engine-demo.json";
   for (const char* run : {"a", "b"}) {
-    ASSERT_EQ(Run("--scene " + scene + " --frames 120 --seed 7 --dump " + (dir / (std::string(run) + ".json")).string() +
-                  " --events " + (dir / (std::string(run) + ".jsonl")).string()),
-              0)
+    ASSERT_EQ(
+        Run("--scene " + scene + " --frames 120 --seed 7 --dump " + (dir / (std::string(run) + ".json")).string() +
+            " --events " + (dir / (std::string(run) + ".jsonl")).string()),
+        0)
         << Err();
   }
   const std::string dump = ReadAll(dir / "a.json");
@@ -65,7 +67,8 @@ TEST_P(RunnerBadInputTest, ExitsWithStatusTwoAndAClearMessage) {
   std::ofstream(dir / "bad-input.json") << R"({"frames": [{"frame": 3, "touches": [{"phase": "wiggle"}]}]})";
   std::string args = GetParam().args;
   for (std::string key : {"{dir}"}) {
-    for (auto pos = args.find(key); pos != std::string::npos; pos = args.find(key)) args.replace(pos, key.size(), dir.string());
+    for (auto pos = args.find(key); pos != std::string::npos; pos = args.find(key))
+      args.replace(pos, key.size(), dir.string());
   }
   EXPECT_EQ(Run(args), 2);
   EXPECT_NE(Err().find(GetParam().expected), std::string::npos) << Err();
@@ -73,28 +76,24 @@ TEST_P(RunnerBadInputTest, ExitsWithStatusTwoAndAClearMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerBadInputTest,
-    ::testing::Values(BadRun{"--scene {dir}/bad-scene.json --frames 1", "bad-scene.json: /objects/0/components/0/type"},
-                      BadRun{"--level Nowhere --frames 1", "--level Nowhere"},
-                      BadRun{"--frames -3", "--frames"},
-                      BadRun{"--invoke 5-Start --frames 1", "expected FRAME:ID/Class.Method"},
-                      BadRun{"--invoke 5:x/Nope.Go --frames 1", "unknown class Nope"},
-                      BadRun{"--scene " VORN_CONTENT_DIR "/scenes/engine-demo.json --input {dir}/bad-input.json --frames 1",
-                             "bad-input.json: /frames/0/touches/0/phase"},
-                      BadRun{"--dt nan --frames 1", "--dt"},
-                      BadRun{"--dt inf --frames 1", "--dt"},
-                      BadRun{"--seconds nan", "--seconds"},
-                      BadRun{"--seconds 1e300", "--seconds"},
-                      BadRun{"--seed 18446744073709551616 --frames 1", "--seed"},
-                      BadRun{"--seed -1 --frames 1", "--seed"},
-                      BadRun{"--seed 1e23 --frames 1", "--seed"},
-                      BadRun{"--frames 1e3", "--frames"},
-                      BadRun{"--levels 2 --frames 1", "--levels requires --bot"},
-                      BadRun{"--level \"Day 9\" --frames 1", "its scenes are \"Start\", \"Day 1\""},
-                      BadRun{"--level \"Day 1\" --frames 3 --invoke 2:nothing/UIButton.Click", "--invoke 2:nothing/UIButton.Click"},
-                      BadRun{"--level \"Day 1\" --frames 3 --dump /dev/full", "/dev/full: cannot write: No space left on device"},
-                      BadRun{"--level \"Day 1\" --frames 3 --events /dev/full", "/dev/full: cannot write: No space left on device"},
-                      BadRun{"--level \"Day 1\" --frames 3 --events {dir}/no/such/dir/e.jsonl",
-                             "e.jsonl: cannot write: No such file or directory"}));
+    ::testing::Values(
+        BadRun{"--scene {dir}/bad-scene.json --frames 1", "bad-scene.json: /objects/0/components/0/type"},
+        BadRun{"--level Nowhere --frames 1", "--level Nowhere"}, BadRun{"--frames -3", "--frames"},
+        BadRun{"--invoke 5-Start --frames 1", "expected FRAME:ID/Class.Method"},
+        BadRun{"--invoke 5:x/Nope.Go --frames 1", "unknown class Nope"},
+        BadRun{"--scene " VORN_CONTENT_DIR "/scenes/engine-demo.json --input {dir}/bad-input.json --frames 1",
+               "bad-input.json: /frames/0/touches/0/phase"},
+        BadRun{"--dt nan --frames 1", "--dt"}, BadRun{"--dt inf --frames 1", "--dt"},
+        BadRun{"--seconds nan", "--seconds"}, BadRun{"--seconds 1e300", "--seconds"},
+        BadRun{"--seed 18446744073709551616 --frames 1", "--seed"}, BadRun{"--seed -1 --frames 1", "--seed"},
+        BadRun{"--seed 1e23 --frames 1", "--seed"}, BadRun{"--frames 1e3", "--frames"},
+        BadRun{"--levels 2 --frames 1", "--levels requires --bot"},
+        BadRun{"--level \"Day 9\" --frames 1", "its scenes are \"Start\", \"Day 1\""},
+        BadRun{"--level \"Day 1\" --frames 3 --invoke 2:nothing/UIButton.Click", "--invoke 2:nothing/UIButton.Click"},
+        BadRun{"--level \"Day 1\" --frames 3 --dump /dev/full", "/dev/full: cannot write: No space left on device"},
+        BadRun{"--level \"Day 1\" --frames 3 --events /dev/full", "/dev/full: cannot write: No space left on device"},
+        BadRun{"--level \"Day 1\" --frames 3 --events {dir}/no/such/dir/e.jsonl",
+               "e.jsonl: cannot write: No such file or directory"}));
 
 // Bytes that are not UTF-8 reach the outputs through a scene file's name (the scene's name
 // when the file gives none) and the data directory (the log line of a missing save); they are

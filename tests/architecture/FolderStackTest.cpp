@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 const fs::path kSourceRoot = VORN_SOURCE_DIR;
 
 // Every top-level folder that holds code; tests and benches may include anything.
-const std::vector<std::string> kCodeFolders = {"engine", "rules", "touch", "toolkit", "player", "level",
-                                               "controls", "crowd", "combat", "effects", "scenery",
-                                               "app", "autoplay", "web", "android"};
+const std::vector<std::string> kCodeFolders = {"engine",  "rules",    "touch",    "toolkit", "player",
+                                               "level",   "controls", "crowd",    "combat",  "effects",
+                                               "scenery", "app",      "autoplay", "web",     "android"};
 
 struct Include {
   std::string file;
@@ -58,13 +58,14 @@ FolderGraph ReadGraph() {
 
 std::string Describe(const std::vector<Include>& includes) {
   std::string out;
-  for (const Include& i : includes) out += "  " + i.file + ":" + std::to_string(i.line) + " includes " + i.target + "\n";
+  for (const Include& i : includes)
+    out += "  " + i.file + ":" + std::to_string(i.line) + " includes " + i.target + "\n";
   return out;
 }
 
 // Depth-first search for a path back to `start`; returns the folders along it.
-bool FindCycle(const FolderGraph& graph, const std::string& start, const std::string& at,
-               std::set<std::string>& seen, std::vector<std::string>& path) {
+bool FindCycle(const FolderGraph& graph, const std::string& start, const std::string& at, std::set<std::string>& seen,
+               std::vector<std::string>& path) {
   auto it = graph.find(at);
   if (it == graph.end()) return false;
   for (const auto& [to, includes] : it->second) {
@@ -82,7 +83,8 @@ bool FindCycle(const FolderGraph& graph, const std::string& start, const std::st
 
 TEST(FolderStackTest, EngineIncludesNoGameFolder) {
   const FolderGraph graph = ReadGraph();
-  for (const auto& [to, includes] : graph.at("engine")) ADD_FAILURE() << "engine/ includes " << to << "/:\n" << Describe(includes);
+  for (const auto& [to, includes] : graph.at("engine"))
+    ADD_FAILURE() << "engine/ includes " << to << "/:\n" << Describe(includes);
 }
 
 TEST(FolderStackTest, NoCycleBetweenFolders) {

@@ -55,8 +55,8 @@ class CampaignTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("vorn-campaign-") + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-                       info->name();
+    std::string name =
+        std::string("vorn-campaign-") + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
     dir = fs::temp_directory_path() / name;
@@ -233,8 +233,7 @@ TEST_F(CampaignTest, EverySceneOfTheProjectRunsThirtySecondsWithTheBotWithoutAnE
         << Err();
     const std::vector<json> events = Events();
     ASSERT_FALSE(events.empty());
-    for (const json& e : events)
-      EXPECT_FALSE(e["kind"] == "log" && e["level"] == "error") << e.dump();
+    for (const json& e : events) EXPECT_FALSE(e["kind"] == "log" && e["level"] == "error") << e.dump();
     // The whole 30 s ran, at 30 frames a second.
     EXPECT_EQ(json::parse(ReadAll(dir / "dump.json"))["frame"], 900);
   }

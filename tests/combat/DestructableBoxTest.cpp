@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "rules/DamageInterface.h"
 #include "combat/DestructableBox.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
+#include "rules/DamageInterface.h"
 
 namespace {
 
-using VornRunner::DestructableBox;
 using vorn::Vec3;
+using VornRunner::DestructableBox;
 
 constexpr float kDt = 0.125f;
 
@@ -69,8 +69,8 @@ TEST_F(DestructableBoxTest, HitsThatReachZeroDestroy) {
     bool destroyed;
     const char* text;
   } cases[] = {
-      {{100}, true, "100"}, {{50, 50}, true, "50"}, {{37.5f}, false, "62.5"}, {{99.5f}, false, "0.5"},
-      {{10, 200}, true, "90"},
+      {{100}, true, "100"},    {{50, 50}, true, "50"},  {{37.5f}, false, "62.5"},
+      {{99.5f}, false, "0.5"}, {{10, 200}, true, "90"},
   };
   for (const Case& c : cases) {
     vorn::World w;
@@ -88,9 +88,9 @@ TEST_F(DestructableBoxTest, GeneralNumberFormat) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{100, "100"}, {62.5f, "62.5"}, {0.1f, "0.1"}, {100.0f / 3, "33.33333"}, {1234567, "1234567"},
-               {-20, "-20"}, {0, "0"}, {12345678, "1.234568E+07"}, {0.00001f, "1E-05"}, {0.0001f, "0.0001"},
-               {1e20f, "1E+20"}, {-2.5e-9f, "-2.5E-09"}};
+  } cases[] = {{100, "100"},         {62.5f, "62.5"},     {0.1f, "0.1"},    {100.0f / 3, "33.33333"},
+               {1234567, "1234567"}, {-20, "-20"},        {0, "0"},         {12345678, "1.234568E+07"},
+               {0.00001f, "1E-05"},  {0.0001f, "0.0001"}, {1e20f, "1E+20"}, {-2.5e-9f, "-2.5E-09"}};
   std::string out;
   for (const Case& c : cases) {
     DestructableBox::FormatHealth(c.value, out);
@@ -110,9 +110,7 @@ TEST_F(DestructableBoxTest, LethalHitsBeforeLeavingPlayEachSpawnABundleButFallOn
   EXPECT_EQ(world.RoutineCount(), 0u);
 }
 
-TEST_F(DestructableBoxTest, ProcessDamageIsNotImplemented) {
-  EXPECT_THROW(ally->ProcessDamage(), std::logic_error);
-}
+TEST_F(DestructableBoxTest, ProcessDamageIsNotImplemented) { EXPECT_THROW(ally->ProcessDamage(), std::logic_error); }
 
 TEST_F(DestructableBoxTest, PulseOverridesTheShrinkWhileItRuns) {
   // ally: scale 5, ScaleLerper to 6 over 0.5 s, ScaleDecrease with floor 1

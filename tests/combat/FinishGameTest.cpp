@@ -96,8 +96,9 @@ TEST(BattleDemoTest, ScriptedRunEndsWithAFallenFortressFrozenTimeAndItsScreen) {
   fs::create_directories(dir);
   const std::string cmd = std::string(VORN_RUNNER_EXE) + " --headless --data-dir " + (dir / "data").string() +
                           " --scene " VORN_CONTENT_DIR "/scenes/battle-demo.json --input " VORN_CONTENT_DIR
-                          "/inputs/battle-demo.json --frames 2400 --dump " + (dir / "dump.json").string() +
-                          " --events " + (dir / "events.jsonl").string() + " > " + (dir / "out.txt").string() + " 2>&1";
+                          "/inputs/battle-demo.json --frames 2400 --dump " +
+                          (dir / "dump.json").string() + " --events " + (dir / "events.jsonl").string() + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 
   nlohmann::json finished;

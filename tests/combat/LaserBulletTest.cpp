@@ -14,7 +14,8 @@ constexpr float kStep = 0.02f;  // one physics step a frame
 // A bullet template (parked under an inactive holder), its hit effect, and a wall 10 units ahead.
 std::string Scene(const std::string& wallTag) {
   return R"({"objects": [
-    {"id": "wall", "name": "Wall", "tag": ")" + wallTag + R"(", "position": [0, 0, 10],
+    {"id": "wall", "name": "Wall", "tag": ")" +
+         wallTag + R"(", "position": [0, 0, 10],
      "components": [{"type": "BoxCollider", "size": [4, 4, 1]}]},
     {"id": "templates", "name": "Templates", "active": false, "children": [
       {"id": "bullet", "name": "Bullet", "components": [

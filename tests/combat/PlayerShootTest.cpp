@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "combat/PlayerShoot.h"
-#include "engine/render/UIElements.h"
 #include "engine/core/Random.h"
+#include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -17,8 +17,10 @@ constexpr float kDt = 1.0f / 60;
 // A gun with a bare template parked under an inactive holder, so only its copies are in play.
 std::string Scene(const std::string& gunFields, const std::string& gunTransform = "") {
   return R"({"objects": [
-    {"id": "gun", "name": "Gun")" + gunTransform + R"(, "components": [
-      {"type": "PlayerShoot", "projectile": {"ref": "shot"})" + gunFields + R"(}]},
+    {"id": "gun", "name": "Gun")" +
+         gunTransform + R"(, "components": [
+      {"type": "PlayerShoot", "projectile": {"ref": "shot"})" +
+         gunFields + R"(}]},
     {"id": "templates", "name": "Templates", "active": false,
      "children": [{"id": "shot", "name": "Shot", "position": [0, -50, 0]}]}
   ]})";

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "rules/DamageInterface.h"
 #include "combat/Projectile.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
+#include "rules/DamageInterface.h"
 
 namespace {
 
@@ -30,8 +30,10 @@ constexpr float kStep = 0.02f;
 // A projectile 2 units short of a target box on `targetLayer`; it hits layer 12.
 std::string Scene(int targetLayer, const std::string& targetComponents) {
   return R"({"objects": [
-    {"id": "target", "name": "Target", "layer": )" + std::to_string(targetLayer) + R"(, "position": [0, 0, 3],
-     "components": [{"type": "BoxCollider", "size": [2, 2, 1]})" + targetComponents + R"(]},
+    {"id": "target", "name": "Target", "layer": )" +
+         std::to_string(targetLayer) + R"(, "position": [0, 0, 3],
+     "components": [{"type": "BoxCollider", "size": [2, 2, 1]})" +
+         targetComponents + R"(]},
     {"id": "shot", "name": "Shot", "position": [0, 0, 0], "components": [
       {"type": "Projectile", "damage": 7, "obstacleLayer": 12, "autoMoveSpeed": 10},
       {"type": "MeshRenderer", "shape": "sphere"}, {"type": "SphereCollider", "radius": 0.1, "isTrigger": true}],

@@ -7,8 +7,8 @@
 
 namespace {
 
-using VornRunner::ShieldCollision;
 using vorn::Vec4;
+using VornRunner::ShieldCollision;
 
 // Two shields share one ripple material; the rock is tagged "Projectile", the tree "Untagged".
 // The shield is a solid ball of 1 m radius (0.5 scaled by 2); the rock and the tree are solid

@@ -37,8 +37,8 @@ class UserControlTest : public ::testing::Test {
  protected:
   void Load(const std::string& lookFields, const std::string& extraObjects = "") {
     auto r = world.LoadSceneJson(R"({"objects": [
-      {"id": "eye", "name": "Eye", "rotation": [10, 20, 0], "components": [{"type": "UserControl")" + lookFields +
-                                 R"(}]})" + extraObjects + "]}");
+      {"id": "eye", "name": "Eye", "rotation": [10, 20, 0], "components": [{"type": "UserControl")" +
+                                 lookFields + R"(}]})" + extraObjects + "]}");
     ASSERT_TRUE(r.ok()) << r.error;
     eye = world.FindByFileId("eye");
     start = eye->localRotation();
@@ -83,7 +83,8 @@ TEST_F(UserControlTest, OneFrameOfPointerMovementIsSpreadOverNineteenFrames) {
     Frame();
     yaws.push_back(Yaw());
   }
-  for (int k = 0; k < 19; ++k) EXPECT_NEAR(yaws[static_cast<std::size_t>(k)], 3.0f * static_cast<float>(k + 1), 1e-2f) << k;
+  for (int k = 0; k < 19; ++k)
+    EXPECT_NEAR(yaws[static_cast<std::size_t>(k)], 3.0f * static_cast<float>(k + 1), 1e-2f) << k;
   EXPECT_NEAR(yaws[19], 57.0f, 1e-2f);
   EXPECT_NEAR(yaws[20], 57.0f, 1e-2f);
 }
@@ -92,8 +93,8 @@ TEST_F(UserControlTest, YawTurnsAboutUpAndPitchLooksUpBeforeIt) {
   Load(R"(, "_maxX": [-360, 360], "_maxY": [-60, 60], "frameCounter": 2)");
   Frame();
   Frame({60, 20});  // 90 degrees of yaw, 30 of pitch, applied at once with a one-value window
-  const vorn::Quat expected = start * vorn::Quat::AngleAxis(90, vorn::Vec3::Up()) *
-                              vorn::Quat::AngleAxis(30, vorn::Vec3{-1, 0, 0});
+  const vorn::Quat expected =
+      start * vorn::Quat::AngleAxis(90, vorn::Vec3::Up()) * vorn::Quat::AngleAxis(30, vorn::Vec3{-1, 0, 0});
   EXPECT_LT(Between(eye->localRotation(), expected), 1e-2f);
 }
 

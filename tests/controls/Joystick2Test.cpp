@@ -107,7 +107,7 @@ TEST_F(Joystick2Test, KnobStaysWithinReachAndPublishesAUnitDirection) {
   Frame({At(100, 300, TouchPhase::Began)});
   Frame({At(100 + 300, 300 + 400, TouchPhase::Moved)});  // 500 pixels away, right of the border
   Frame({At(100 + 30, 300 + 40, TouchPhase::Moved)});    // 50 pixels away, inside the reach
-  ASSERT_EQ(values.size(), 1u);                           // the drag on the right half is not movement
+  ASSERT_EQ(values.size(), 1u);                          // the drag on the right half is not movement
   EXPECT_EQ(shots, 1);
   Frame({At(100 + 150, 300 - 200, TouchPhase::Moved)});  // 250 pixels away, on the left half
   ASSERT_EQ(values.size(), 2u);
@@ -179,11 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         TwoTouchCase{"RightThenLeft", {At(400, 500, TouchPhase::Moved), At(120, 300, TouchPhase::Moved, 1)}, 0, 0},
         TwoTouchCase{"BothLeft", {At(120, 300, TouchPhase::Moved), At(130, 300, TouchPhase::Moved, 1)}, 1, 0},
         TwoTouchCase{"BothRight", {At(400, 300, TouchPhase::Moved), At(450, 300, TouchPhase::Began, 1)}, 0, 1},
-        TwoTouchCase{"Three",
-                     {At(120, 300, TouchPhase::Moved), At(400, 500, TouchPhase::Moved, 1),
-                      At(450, 500, TouchPhase::Moved, 2)},
-                     0,
-                     0}),
+        TwoTouchCase{
+            "Three",
+            {At(120, 300, TouchPhase::Moved), At(400, 500, TouchPhase::Moved, 1), At(450, 500, TouchPhase::Moved, 2)},
+            0,
+            0}),
     [](const ::testing::TestParamInfo<TwoTouchCase>& info) { return info.param.name; });
 
 }  // namespace

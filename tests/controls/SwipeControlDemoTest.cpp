@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 class SwipeControlDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vorn-runner-demo-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::temp_directory_path() / ("vorn-runner-demo-" + std::to_string(::getpid()) + "-" +
+                                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -32,9 +32,8 @@ class SwipeControlDemoTest : public ::testing::Test {
     const fs::path log = dir / "events.jsonl";
     const std::string cmd = std::string(VORN_RUNNER_EXE) + " --headless --data-dir " + (dir / "data").string() +
                             " --scene " + content + "/scenes/runner-demo.json --input " + content +
-                            "/inputs/runner-demo.json --frames " + std::to_string(frames) + " --dump " +
-                            dump.string() + " --events " + log.string() + " > " + (dir / "out.txt").string() +
-                            " 2>&1";
+                            "/inputs/runner-demo.json --frames " + std::to_string(frames) + " --dump " + dump.string() +
+                            " --events " + log.string() + " > " + (dir / "out.txt").string() + " 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_EQ(status, 0) << Read(dir / "out.txt");
     if (events) {

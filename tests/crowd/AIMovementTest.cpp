@@ -8,8 +8,8 @@
 
 namespace {
 
-using VornRunner::AIMovement;
 using vorn::Vec3;
+using VornRunner::AIMovement;
 
 constexpr float kDt = 0.02f;
 
@@ -34,10 +34,10 @@ TEST_F(AIMovementTest, TurnsAtMostItsRateAFrame) {
     float radiansPerSecond;
     float expectedTurn;  // radians after one frame
   } cases[] = {
-      {{10, 0, 0}, 1, 0.02f},                // a right angle at 1 rad/s: 0.02 rad
-      {{0, 0, -10}, 5, 0.1f},                // straight behind
-      {{1, 0, 10}, 360, std::atan(0.1f)},    // within the limit: exactly toward the spot
-      {{1, 7, 10}, 360, std::atan(0.1f)},    // height does not count for the heading
+      {{10, 0, 0}, 1, 0.02f},              // a right angle at 1 rad/s: 0.02 rad
+      {{0, 0, -10}, 5, 0.1f},              // straight behind
+      {{1, 0, 10}, 360, std::atan(0.1f)},  // within the limit: exactly toward the spot
+      {{1, 7, 10}, 360, std::atan(0.1f)},  // height does not count for the heading
   };
   for (const Case& c : cases) {
     runner->SetPosition({0, 0, 0});

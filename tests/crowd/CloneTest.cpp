@@ -12,8 +12,8 @@
 
 namespace {
 
-using VornRunner::Clone;
 using vorn::Vec3;
+using VornRunner::Clone;
 
 class CloneTest : public battle_test::BattleScene {
  protected:
@@ -153,7 +153,7 @@ TEST_F(CloneTest, PhysicsTradesOneAllyForOneOfTwoEnemiesItTouchesAtOnce) {
 TEST_F(CloneTest, RunningClonesMeetAndTrade) {
   vorn::SceneObject& a = Ally({0, 0, -5});
   vorn::SceneObject& e = Enemy({0, 0, 5});  // faces −z
-  Frames(80);  // 5 m/s each, start after 0.3 s: they meet in about 1.3 s
+  Frames(80);                               // 5 m/s each, start after 0.3 s: they meet in about 1.3 s
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(e.activeSelf());
   EXPECT_NEAR(Obj("allyBurst#1").position().z, 0, 0.5);

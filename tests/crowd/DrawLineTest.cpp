@@ -17,11 +17,10 @@ TEST(DrawLineTest, MovesTheLineForwardByTheScreenXOfEachFingerThatMovesSideways)
   struct Finger {
     float screenX, dx;
   };
-  const std::vector<std::vector<Finger>> frames = {
-      {{100, 0.7f}},             // the dead zone itself does not count
-      {{100, 0.71f}},            // +100 m along the line's own forward (world +x)
-      {{20, -2}, {5, 0.1f}},     // only the first finger counts: +20
-      {}};
+  const std::vector<std::vector<Finger>> frames = {{{100, 0.7f}},   // the dead zone itself does not count
+                                                   {{100, 0.71f}},  // +100 m along the line's own forward (world +x)
+                                                   {{20, -2}, {5, 0.1f}},  // only the first finger counts: +20
+                                                   {}};
   for (const auto& fingers : frames) {
     world.input().BeginFrame(0.02f);
     for (const Finger& f : fingers) {

@@ -89,7 +89,8 @@ TEST(EnableShieldIdTest, PlacementIdentifiersReadAndDumpAsHexText) {
   for (const char* bad : {R"("0011")", R"("zz112233-4455-6677-8899-aabbccddeeff")", "7"}) {
     vorn::World w;
     const std::string json = std::string(R"({"objects": [{"id": "s", "name": "S", "components": [
-      {"type": "EnableShield", "shiledId": )") + bad + "}]}]}";
+      {"type": "EnableShield", "shiledId": )") +
+                             bad + "}]}]}";
     EXPECT_FALSE(w.LoadSceneJson(json).ok()) << bad;
   }
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-using VornRunner::EnablerSpawner;
 using vorn::Vec3;
+using VornRunner::EnablerSpawner;
 
 class EnablerSpawnerTest : public battle_test::BattleScene {
  protected:

@@ -12,8 +12,8 @@
 
 namespace {
 
-using VornRunner::EnemySpawner;
 using vorn::Vec3;
+using VornRunner::EnemySpawner;
 
 class EnemySpawnerTest : public battle_test::BattleScene {
  protected:

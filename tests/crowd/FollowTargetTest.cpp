@@ -18,9 +18,15 @@ enum class Shape { Arrow, Line, Circle };
 
 void Advance(FollowTarget& t, Shape s) {
   switch (s) {
-    case Shape::Arrow: t.AddNewFollowerArrowShape(); break;
-    case Shape::Line: t.AddNewFollower(); break;
-    case Shape::Circle: t.AddNewFollowerCircular(); break;
+    case Shape::Arrow:
+      t.AddNewFollowerArrowShape();
+      break;
+    case Shape::Line:
+      t.AddNewFollower();
+      break;
+    case Shape::Circle:
+      t.AddNewFollowerCircular();
+      break;
   }
 }
 
@@ -28,7 +34,8 @@ class FollowTargetTest : public ::testing::Test {
  protected:
   FollowTarget& Make(const std::string& fields = "") {
     auto r = world.LoadSceneJson(R"({"objects": [{"id": "anchor", "name": "Anchor", "tag": "FollowTarget",
-      "components": [{"type": "FollowTarget")" + fields + "}]}]}");
+      "components": [{"type": "FollowTarget")" +
+                                 fields + "}]}]}");
     EXPECT_TRUE(r.ok()) << r.error;
     world.Step(0.02f);
     return *world.FindByFileId("anchor")->GetComponent<FollowTarget>();
@@ -59,12 +66,29 @@ TEST_F(FollowTargetTest, SlotsOfEachShapeWithTheDefaults) {
     Shape shape;
     std::vector<Slot> slots;
   } cases[] = {
-      {"arrow", Shape::Arrow,
+      {"arrow",
+       Shape::Arrow,
        {{-1, -1}, {1, -1}, {0, -1}, {-1.1f, -1.1f}, {1.1f, -1.1f}, {0, -1.1f}, {-1.2f, -1.2f}, {1.2f, -1.2f}}},
-      {"line", Shape::Line,
-       {{-1, -1}, {-0.9f, -1}, {-0.8f, -1}, {-1.1f, -1.1f}, {-1, -1.1f}, {-0.9f, -1.1f}, {-0.8f, -1.1f}, {-1.2f, -1.2f}}},
-      {"circle", Shape::Circle,
-       {{-1, -1}, {0.5f, -0.866f}, {-0.5f, -0.866f}, {-1, 0}, {-0.5f, 0.866f}, {0.5f, 0.866f}, {1.5f, 0}, {1.149f, -0.964f}}},
+      {"line",
+       Shape::Line,
+       {{-1, -1},
+        {-0.9f, -1},
+        {-0.8f, -1},
+        {-1.1f, -1.1f},
+        {-1, -1.1f},
+        {-0.9f, -1.1f},
+        {-0.8f, -1.1f},
+        {-1.2f, -1.2f}}},
+      {"circle",
+       Shape::Circle,
+       {{-1, -1},
+        {0.5f, -0.866f},
+        {-0.5f, -0.866f},
+        {-1, 0},
+        {-0.5f, 0.866f},
+        {0.5f, 0.866f},
+        {1.5f, 0},
+        {1.149f, -0.964f}}},
   };
   for (const Case& c : cases) {
     vorn::World w;
@@ -96,7 +120,8 @@ TEST_F(FollowTargetTest, ResetStartsEveryShapeAgainAtMinusOneMinusOne) {
 
 TEST_F(FollowTargetTest, IncreaseOfOneWidensTheLineByAWholeSlotEachRow) {
   FollowTarget& t = Make(R"(, "increase": 1)");
-  ExpectSlots(Slots(t, Shape::Line, 9), {{-1, -1}, {0, -1}, {1, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {-3, -3}},
+  ExpectSlots(Slots(t, Shape::Line, 9),
+              {{-1, -1}, {0, -1}, {1, -1}, {-2, -2}, {-1, -2}, {0, -2}, {1, -2}, {2, -2}, {-3, -3}},
               "line, increase 1");
 }
 

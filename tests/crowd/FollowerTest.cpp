@@ -8,8 +8,8 @@
 
 namespace {
 
-using VornRunner::Follower;
 using vorn::Vec3;
+using VornRunner::Follower;
 
 constexpr float kDt = 0.02f;
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "touch/MobileControls.h"
 #include "crowd/EnemyPool.h"
 #include "crowd/LineController.h"
 #include "crowd/ObjectPool.h"
@@ -12,6 +11,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
+#include "touch/MobileControls.h"
 
 namespace {
 
@@ -29,8 +29,10 @@ std::string TrailScene(const std::string& lineFields, int poolSize) {
     {"id": "clone", "active": false, "position": [0, 0.25, 0]},
     {"id": "enemyClone", "active": false, "position": [0, 0.25, 0]},
     {"id": "pools", "components": [
-      {"type": "ObjectPool", "objectToPool": {"ref": "clone"}, "amountToPool": )" + pool + R"(},
-      {"type": "EnemyPool", "objectToPool": {"ref": "enemyClone"}, "amountToPool": )" + pool + R"(}]},
+      {"type": "ObjectPool", "objectToPool": {"ref": "clone"}, "amountToPool": )" +
+         pool + R"(},
+      {"type": "EnemyPool", "objectToPool": {"ref": "enemyClone"}, "amountToPool": )" +
+         pool + R"(}]},
     {"id": "touch", "components": [{"type": "MobileControls"}]},
     {"id": "board", "components": [{"type": "ParticleSystem", "startSize": 1.2, "looping": true}]},
     {"id": "display", "active": false, "components": [{"type": "UIText", "text": ""}, {"type": "UIShowAnimation"}]},
@@ -72,7 +74,8 @@ class LineControllerTest : public ::testing::Test {
   static std::vector<vorn::Vec3> Straight(float length, int count) {
     std::vector<vorn::Vec3> points;
     for (int i = 0; i < count; ++i)
-      points.push_back({kTrailX, 0, count == 1 ? 3.0f : length * static_cast<float>(i) / static_cast<float>(count - 1)});
+      points.push_back(
+          {kTrailX, 0, count == 1 ? 3.0f : length * static_cast<float>(i) / static_cast<float>(count - 1)});
     return points;
   }
   int Vibrations() {
@@ -105,8 +108,8 @@ struct Release {
   int points;
   std::vector<int> indices;  // trail points of one row, in placement order
   const char* counter;
-  int clonesAfter;           // numberOfClones after the release
-  int positionsAfter;        // numberOfPositions after the release
+  int clonesAfter;     // numberOfClones after the release
+  int positionsAfter;  // numberOfPositions after the release
 };
 
 class LineControllerReleaseTest : public LineControllerTest, public ::testing::WithParamInterface<Release> {};
@@ -204,7 +207,7 @@ TEST_F(LineControllerTest, TheBoardShrinksWithTheTrailUntilItDropsBelowPointTwo)
   Load();
   line->SetEnabled(true);
   struct Step {
-    float z;        // the runner's position; the trail starts at 0
+    float z;  // the runner's position; the trail starts at 0
     float boardSize;
   };
   const std::vector<Step> steps = {{0, 1.2f}, {2.5f, 0.9f}, {5, 0.6f}, {9.5f, 0.06f}, {9.8f, 0.06f}};

@@ -35,7 +35,8 @@ class ObjectPoolTest : public ::testing::Test {
 };
 
 TEST_F(ObjectPoolTest, BuildsInactiveRootCopiesAtTheTemplatesPlaceInCreationOrder) {
-  Load(R"(, {"id": "pool", "components": [{"type": "ObjectPool", "objectToPool": {"ref": "child"}, "amountToPool": 3}]})");
+  Load(
+      R"(, {"id": "pool", "components": [{"type": "ObjectPool", "objectToPool": {"ref": "child"}, "amountToPool": 3}]})");
   ObjectPool* pool = ObjectPool::SharedInstance;
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool, world.FindByFileId("pool")->GetComponent<ObjectPool>());
@@ -52,7 +53,8 @@ TEST_F(ObjectPoolTest, BuildsInactiveRootCopiesAtTheTemplatesPlaceInCreationOrde
 }
 
 TEST_F(ObjectPoolTest, HandsOutTheLowestFreeCopyAndNothingWhenAllAreInUse) {
-  Load(R"(, {"id": "pool", "components": [{"type": "ObjectPool", "objectToPool": {"ref": "clone"}, "amountToPool": 3}]})");
+  Load(
+      R"(, {"id": "pool", "components": [{"type": "ObjectPool", "objectToPool": {"ref": "clone"}, "amountToPool": 3}]})");
   ObjectPool* pool = ObjectPool::SharedInstance;
   auto copy = [&](int i) { return pool->pooledObjects[static_cast<std::size_t>(i)].Get(); };
 
@@ -73,7 +75,8 @@ TEST_F(ObjectPoolTest, HandsOutTheLowestFreeCopyAndNothingWhenAllAreInUse) {
 }
 
 TEST_F(ObjectPoolTest, ACopyUnderAnInactiveParentCountsAsFree) {
-  Load(R"(, {"id": "pool", "components": [{"type": "ObjectPool", "objectToPool": {"ref": "clone"}, "amountToPool": 1}]})");
+  Load(
+      R"(, {"id": "pool", "components": [{"type": "ObjectPool", "objectToPool": {"ref": "clone"}, "amountToPool": 1}]})");
   ObjectPool* pool = ObjectPool::SharedInstance;
   vorn::SceneObject* o = pool->GetPooledObject();
   vorn::SceneObject& parent = world.CreateObject("parent");
@@ -185,7 +188,9 @@ TEST_P(ObjectPoolClassTest, EachClassSetsOnlyItsOwnInstanceAndBuildsLikeTheBase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ObjectPoolClassTest, ::testing::ValuesIn(kPools),
-                         [](const ::testing::TestParamInfo<SubclassCase>& info) { return std::string(info.param.type); });
+                         [](const ::testing::TestParamInfo<SubclassCase>& info) {
+                           return std::string(info.param.type);
+                         });
 
 TEST(ObjectPoolLifetimeTest, AFreedPoolIsNoLongerTheInstance) {
   {

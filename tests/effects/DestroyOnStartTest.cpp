@@ -11,7 +11,8 @@ class DestroyOnStartTest : public ::testing::Test {
  protected:
   void Load(int wait) {
     auto r = world.LoadSceneJson(R"({"objects": [{"id": "fx", "name": "Fx", "components": [
-      {"type": "DestroyOnStart", "waitBeforeDestroy": )" + std::to_string(wait) + "}]}]}");
+      {"type": "DestroyOnStart", "waitBeforeDestroy": )" +
+                                 std::to_string(wait) + "}]}]}");
     ASSERT_TRUE(r.ok()) << r.error;
     fx = world.FindByFileId("fx");
   }
@@ -28,7 +29,8 @@ class DestroyOnStartTest : public ::testing::Test {
 };
 
 TEST_F(DestroyOnStartTest, DeactivatesAfterOneSecondByDefault) {
-  auto r = world.LoadSceneJson(R"({"objects": [{"id": "fx", "name": "Fx", "components": [{"type": "DestroyOnStart"}]}]})");
+  auto r =
+      world.LoadSceneJson(R"({"objects": [{"id": "fx", "name": "Fx", "components": [{"type": "DestroyOnStart"}]}]})");
   ASSERT_TRUE(r.ok()) << r.error;
   fx = world.FindByFileId("fx");
   EXPECT_EQ(FramesUntilGone(), 4);

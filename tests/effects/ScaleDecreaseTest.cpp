@@ -7,8 +7,8 @@
 
 namespace {
 
-using VornRunner::ScaleDecrease;
 using vorn::Vec3;
+using VornRunner::ScaleDecrease;
 
 struct Case {
   const char* name;
@@ -21,7 +21,10 @@ struct Case {
 TEST(ScaleDecreaseTest, ShrinksEveryAxisByAFractionOfTheStartingXUntilXReachesTheFloor) {
   const Case cases[] = {
       {"one step", {10, 5, 5}, {3, 3, 3}, 0.1f, {{9, 4, 4}}},
-      {"y and z may pass 0 first", {10, 2, 2}, {3, 3, 3}, 0.25f,
+      {"y and z may pass 0 first",
+       {10, 2, 2},
+       {3, 3, 3},
+       0.25f,
        {{7.5f, -0.5f, -0.5f}, {5, -3, -3}, {2.5f, -5.5f, -5.5f}, {2.5f, -5.5f, -5.5f}}},
       {"the last step may go below the floor", {4, 4, 4}, {3, 3, 3}, 0.5f, {{2, 2, 2}, {2, 2, 2}}},
       {"already at the floor", {3, 3, 3}, {3, 3, 3}, 0.5f, {{3, 3, 3}}},

@@ -5,8 +5,8 @@
 
 namespace {
 
-using VornRunner::ScaleLerper;
 using vorn::Vec3;
+using VornRunner::ScaleLerper;
 
 constexpr float kDt = 0.125f;  // exact in binary, so progress lands on whole steps
 
@@ -15,7 +15,8 @@ class ScaleLerperTest : public ::testing::Test {
   void Load(const char* maxScale) {
     auto r = world.LoadSceneJson(std::string(R"({"objects": [
       {"id": "box", "name": "Box", "scale": [2, 2, 2], "components": [
-        {"type": "ScaleLerper", "duration": 1, "speed": 2, "maxScale": )") + maxScale + R"(}]},
+        {"type": "ScaleLerper", "duration": 1, "speed": 2, "maxScale": )") +
+                                 maxScale + R"(}]},
       {"id": "driver", "name": "Driver", "components": []}
     ]})");
     ASSERT_TRUE(r.ok()) << r.error;

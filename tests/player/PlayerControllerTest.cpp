@@ -34,8 +34,8 @@ class PlayerControllerTest : public ::testing::Test {
  protected:
   void SetUp() override { Calls().clear(); }
   void Load(const std::string& components) {
-    const std::string scene = R"({"objects": [{"id": "p", "name": "Runner", "layer": 8, "components": [)" +
-                              components + R"(], "children": [{"id": "body", "components": [{"type": "Animator"}]}]}]})";
+    const std::string scene = R"({"objects": [{"id": "p", "name": "Runner", "layer": 8, "components": [)" + components +
+                              R"(], "children": [{"id": "body", "components": [{"type": "Animator"}]}]}]})";
     auto r = world.LoadSceneJson(scene);
     ASSERT_TRUE(r.ok()) << r.error;
     runner = world.FindByFileId("p");
@@ -53,7 +53,8 @@ class PlayerControllerTest : public ::testing::Test {
 using Calls_ = std::vector<std::string>;
 
 TEST_F(PlayerControllerTest, TicksEnabledAbilitiesInAttachmentOrderAndNeverTheEarlyStep) {
-  Load(R"({"type": "ProbeAbility", "label": "b"}, {"type": "PlayerController"}, {"type": "ProbeAbility", "label": "a"})");
+  Load(
+      R"({"type": "ProbeAbility", "label": "b"}, {"type": "PlayerController"}, {"type": "ProbeAbility", "label": "a"})");
   EXPECT_EQ(Frame(), (Calls_{"b", "a"}));
   EXPECT_EQ(Frame(), (Calls_{"b", "a"}));
   ASSERT_EQ(controller->Abilities().size(), 2u);
@@ -73,7 +74,8 @@ TEST_F(PlayerControllerTest, WithoutAbilitiesAFrameDoesNothingAndLaterAbilitiesA
 }
 
 TEST_F(PlayerControllerTest, DisablingAnAbilitySkipsItAtOnceAndEnablingResumesIt) {
-  Load(R"({"type": "PlayerController"}, {"type": "ProbeAbility", "label": "a"}, {"type": "ProbeAbility", "label": "b"})");
+  Load(
+      R"({"type": "PlayerController"}, {"type": "ProbeAbility", "label": "a"}, {"type": "ProbeAbility", "label": "b"})");
   auto abilities = runner->GetComponents<ProbeAbility>();
   EXPECT_EQ(Frame(), (Calls_{"a", "b"}));
   abilities[0]->SetEnabled(false);

@@ -85,11 +85,11 @@ TEST_F(PlayerHorizontalMovementTest, NotPermittedDoesNothing) {
 }
 
 struct Turn {
-  float x, y;            // steering values before the turn
+  float x, y;  // steering values before the turn
   float snappedX, snappedY;
   bool logsOk;
-  vorn::Vec3 facing;     // world direction the character faces afterwards
-  float nextY;           // changeDirY after a second frame without a new drag
+  vorn::Vec3 facing;  // world direction the character faces afterwards
+  float nextY;        // changeDirY after a second frame without a new drag
 };
 
 class PlayerHorizontalMovementTurnTest : public PlayerHorizontalMovementTest,
@@ -120,12 +120,12 @@ TEST_P(PlayerHorizontalMovementTurnTest, SnapsToAnAxisOrTheDiagonalAndFacesIt) {
 }
 
 const float kDiag = std::sqrt(0.5f);
-INSTANTIATE_TEST_SUITE_P(
-    Directions, PlayerHorizontalMovementTurnTest,
-    ::testing::Values(Turn{0.3f, 0.2f, 0.3f, 0, false, {1, 0, 0}, 0}, Turn{0.2f, 0.3f, 0, 0.3f, false, {0, 0, 1}, 0.3f},
-                      Turn{-0.5f, 0.45f, -0.5f, -0.5f, true, {-kDiag, 0, -kDiag}, 0.5f},
-                      Turn{0.5f, -0.45f, 0.5f, -0.5f, true, {kDiag, 0, -kDiag}, -0.5f},
-                      Turn{0, 0, 0, 0, true, {0, 0, 1}, 0}));
+INSTANTIATE_TEST_SUITE_P(Directions, PlayerHorizontalMovementTurnTest,
+                         ::testing::Values(Turn{0.3f, 0.2f, 0.3f, 0, false, {1, 0, 0}, 0},
+                                           Turn{0.2f, 0.3f, 0, 0.3f, false, {0, 0, 1}, 0.3f},
+                                           Turn{-0.5f, 0.45f, -0.5f, -0.5f, true, {-kDiag, 0, -kDiag}, 0.5f},
+                                           Turn{0.5f, -0.45f, 0.5f, -0.5f, true, {kDiag, 0, -kDiag}, -0.5f},
+                                           Turn{0, 0, 0, 0, true, {0, 0, 1}, 0}));
 
 struct TurnRate {
   float x;        // pixels, 1:1 to the steering value

@@ -25,10 +25,13 @@ std::string Scene(const std::string& fields, float distance, int wallLayer, floa
   const float centre = distance + 0.1f;
   const vorn::Vec3 at = vorn::Quat::Euler(0, yaw, 0) * vorn::Vec3{0, 0, centre};
   return R"({"objects": [
-    {"id": "runner", "name": "Runner", "rotation": [0, )" + std::to_string(yaw) + R"(, 0],
-     "components": [{"type": "PlayerLevelBounds")" + fields + R"(}]},
-    {"id": "wall", "name": "Wall", "layer": )" + std::to_string(wallLayer) + R"(, "position": [)" +
-         std::to_string(at.x) + ", 0, " + std::to_string(at.z) + R"(], "rotation": [0, )" + std::to_string(yaw) +
+    {"id": "runner", "name": "Runner", "rotation": [0, )" +
+         std::to_string(yaw) + R"(, 0],
+     "components": [{"type": "PlayerLevelBounds")" +
+         fields + R"(}]},
+    {"id": "wall", "name": "Wall", "layer": )" +
+         std::to_string(wallLayer) + R"(, "position": [)" + std::to_string(at.x) + ", 0, " + std::to_string(at.z) +
+         R"(], "rotation": [0, )" + std::to_string(yaw) +
          R"(, 0], "components": [{"type": "BoxCollider", "size": [3, 3, 0.2]}]}
   ]})";
 }
@@ -101,13 +104,13 @@ TEST_P(PlayerLevelBoundsFlags, ForwardCheckGatesTheReportAndTheSelfDeactivation)
   EXPECT_EQ(runner->activeSelf(), GetParam().activeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, PlayerLevelBoundsFlags,
-    ::testing::Values(FlagsCase{"", {}, true}, FlagsCase{R"(, "killOnTopBounds": true)", {}, true},
-                      FlagsCase{R"(, "checkLeft": true, "checkRight": true)", {}, true},
-                      FlagsCase{R"(, "checkForward": true, "killOnTopBounds": true)", {true}, false},
-                      FlagsCase{R"(, "checkForward": true, "checkLeft": true, "checkRight": true)",
-                                {true, true, true},
-                                true}));
+INSTANTIATE_TEST_SUITE_P(Flags, PlayerLevelBoundsFlags,
+                         ::testing::Values(FlagsCase{"", {}, true}, FlagsCase{R"(, "killOnTopBounds": true)", {}, true},
+                                           FlagsCase{R"(, "checkLeft": true, "checkRight": true)", {}, true},
+                                           FlagsCase{
+                                               R"(, "checkForward": true, "killOnTopBounds": true)", {true}, false},
+                                           FlagsCase{R"(, "checkForward": true, "checkLeft": true, "checkRight": true)",
+                                                     {true, true, true},
+                                                     true}));
 
 }  // namespace

@@ -29,9 +29,11 @@ std::string Scene(const std::string& boundsFields, const std::string& extra = ""
     {"id": "walker", "name": "Walker", "layer": 8, "position": [0, 1, 0], "rotation": [0, )" +
          std::to_string(yaw) + R"(, 0], "components": [
       {"type": "CharacterController", "radius": 0.3, "height": 1.8},
-      {"type": "PlayerLevelBounds")" + boundsFields + R"(},
+      {"type": "PlayerLevelBounds")" +
+         boundsFields + R"(},
       {"type": "PlayerMovement", "controller": {"ref": "walker", "component": "CharacterController"},
-       "mobileControls": {"ref": "touch"}}]})" + extra + "]}";
+       "mobileControls": {"ref": "touch"}}]})" +
+         extra + "]}";
 }
 
 vorn::Touch Drag(vorn::Vec2 delta, int finger = 0) {
@@ -105,8 +107,7 @@ TEST_P(PlayerMovementDeadZone, SmallDragsDoNothingCountedOnesTurnAndWalkToTheTar
 
 INSTANTIATE_TEST_SUITE_P(Drags, PlayerMovementDeadZone,
                          ::testing::Values(DragCase{{0.05f, 0.05f}, false, {}}, DragCase{{0.09f, -0.09f}, false, {}},
-                                           DragCase{{0.1f, 0}, true, {1, 0, 0}},
-                                           DragCase{{0, -10}, true, {0, 0, -1}},
+                                           DragCase{{0.1f, 0}, true, {1, 0, 0}}, DragCase{{0, -10}, true, {0, 0, -1}},
                                            DragCase{{-0.1f, 0.05f}, true, vorn::Vec3{-2, 0, 1}.Normalized()},
                                            DragCase{{300, 300}, true, vorn::Vec3{1, 0, 1}.Normalized()}));
 

@@ -20,50 +20,50 @@ constexpr const char* kScene = R"({"objects": [
 
 // The copies spawned from templates (file ids "template#n").
 std::vector<vorn::SceneObject*> Copies(const vorn::World& world) {
-    std::vector<vorn::SceneObject*> copies;
-    for (vorn::SceneObject* o : world.Objects()) {
-        if (o->fileId().find('#') != std::string::npos) {
-            copies.push_back(o);
-        }
+  std::vector<vorn::SceneObject*> copies;
+  for (vorn::SceneObject* o : world.Objects()) {
+    if (o->fileId().find('#') != std::string::npos) {
+      copies.push_back(o);
     }
-    return copies;
+  }
+  return copies;
 }
 
 TEST(RandomGeneratorTest, PlacesOneActiveCopyOfACandidateAtItsOwnPose) {
-    std::set<std::string> chosen;
-    for (uint64_t seed = 1; seed <= 30; ++seed) {
-        vorn::Random::Seed(seed);
-        vorn::World world;
-        const vorn::SceneLoadResult result = world.LoadSceneJson(kScene);
-        ASSERT_TRUE(result.ok()) << result.error;
-        world.Step(1.0F / 60);
-        world.Step(1.0F / 60);
+  std::set<std::string> chosen;
+  for (uint64_t seed = 1; seed <= 30; ++seed) {
+    vorn::Random::Seed(seed);
+    vorn::World world;
+    const vorn::SceneLoadResult result = world.LoadSceneJson(kScene);
+    ASSERT_TRUE(result.ok()) << result.error;
+    world.Step(1.0F / 60);
+    world.Step(1.0F / 60);
 
-        const auto copies = Copies(world);
-        ASSERT_EQ(copies.size(), 1U) << "seed " << seed;
-        const vorn::SceneObject& copy = *copies[0];
-        EXPECT_EQ(copy.position(), (vorn::Vec3{1, 2, 3}));
-        EXPECT_NEAR(copy.eulerAngles().y, 90.0F, 1e-3F);
-        EXPECT_TRUE(copy.activeInHierarchy());
-        EXPECT_EQ(copy.parent(), nullptr);
-        chosen.insert(copy.name());
-        EXPECT_EQ(world.FindByFileId("spot")->position(), (vorn::Vec3{1, 2, 3}));
-    }
-    // Every candidate, the last one included, can be drawn.
-    EXPECT_EQ(chosen, (std::set<std::string>{"Tree", "Rock", "Bush"}));
+    const auto copies = Copies(world);
+    ASSERT_EQ(copies.size(), 1U) << "seed " << seed;
+    const vorn::SceneObject& copy = *copies[0];
+    EXPECT_EQ(copy.position(), (vorn::Vec3{1, 2, 3}));
+    EXPECT_NEAR(copy.eulerAngles().y, 90.0F, 1e-3F);
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_EQ(copy.parent(), nullptr);
+    chosen.insert(copy.name());
+    EXPECT_EQ(world.FindByFileId("spot")->position(), (vorn::Vec3{1, 2, 3}));
+  }
+  // Every candidate, the last one included, can be drawn.
+  EXPECT_EQ(chosen, (std::set<std::string>{"Tree", "Rock", "Bush"}));
 }
 
 TEST(RandomGeneratorTest, WithoutCandidatesPlacesNothing) {
-    vorn::World world;
-    const vorn::SceneLoadResult result = world.LoadSceneJson(R"({"objects": [
+  vorn::World world;
+  const vorn::SceneLoadResult result = world.LoadSceneJson(R"({"objects": [
         {"id": "spot", "components": [{"type": "RandomGenerator"}]},
         {"id": "unwired", "components": [{"type": "RandomGenerator", "possibleObjects": [null]}]}]})");
-    ASSERT_TRUE(result.ok()) << result.error;
+  ASSERT_TRUE(result.ok()) << result.error;
 
-    world.Step(1.0F / 60);
+  world.Step(1.0F / 60);
 
-    EXPECT_TRUE(Copies(world).empty());
-    EXPECT_EQ(world.Objects().size(), 2U);
+  EXPECT_TRUE(Copies(world).empty());
+  EXPECT_EQ(world.Objects().size(), 2U);
 }
 
 }  // namespace

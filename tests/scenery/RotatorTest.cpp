@@ -9,52 +9,51 @@
 namespace {
 
 void ExpectNear(vorn::Vec3 actual, vorn::Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4F);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4F);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4F);
+  EXPECT_NEAR(actual.x, expected.x, 1e-4F);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4F);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4F);
 }
 
 // Loads one tilted object with the given component and runs one second in quarter steps.
 vorn::SceneObject& SpinOneSecond(vorn::World& world, const std::string& component) {
-    const vorn::SceneLoadResult result = world.LoadSceneJson(
-        R"({"objects": [{"id": "spinner", "rotation": [30, 20, 45], "components": [)" + component + "]}]}");
-    EXPECT_TRUE(result.ok()) << result.error;
-    for (int i = 0; i < 4; ++i) {
-        world.Step(0.25F);
-    }
-    return *world.FindByFileId("spinner");
+  const vorn::SceneLoadResult result = world.LoadSceneJson(
+      R"({"objects": [{"id": "spinner", "rotation": [30, 20, 45], "components": [)" + component + "]}]}");
+  EXPECT_TRUE(result.ok()) << result.error;
+  for (int i = 0; i < 4; ++i) {
+    world.Step(0.25F);
+  }
+  return *world.FindByFileId("spinner");
 }
 
 TEST(RotatorTest, QuarterTurnPerSecondAboutItsOwnUpAxisWhateverItsTilt) {
-    const vorn::Quat tilt = vorn::Quat::Euler(30, 20, 45);
-    vorn::World world;
+  const vorn::Quat tilt = vorn::Quat::Euler(30, 20, 45);
+  vorn::World world;
 
-    const vorn::SceneObject& spinner = SpinOneSecond(world, R"({"type": "Rotator", "speed": 90})");
+  const vorn::SceneObject& spinner = SpinOneSecond(world, R"({"type": "Rotator", "speed": 90})");
 
-    ExpectNear(spinner.up(), tilt * vorn::Vec3::Up());
-    // A quarter turn about up takes forward to where right was.
-    ExpectNear(spinner.forward(), tilt * vorn::Vec3::Right());
+  ExpectNear(spinner.up(), tilt * vorn::Vec3::Up());
+  // A quarter turn about up takes forward to where right was.
+  ExpectNear(spinner.forward(), tilt * vorn::Vec3::Right());
 }
 
 struct WheelCase {
-    const char* name;
-    const char* fields;
-    vorn::Vec3 expectedRight;  // in the object's starting axes
-    vorn::Vec3 expectedForward;
+  const char* name;
+  const char* fields;
+  vorn::Vec3 expectedRight;  // in the object's starting axes
+  vorn::Vec3 expectedForward;
 };
 
 class WheelControllerTest : public testing::TestWithParam<WheelCase> {};
 
 TEST_P(WheelControllerTest, SpinsAboutItsOwnAxesOnlyWhileRotating) {
-    const WheelCase& c = GetParam();
-    const vorn::Quat tilt = vorn::Quat::Euler(30, 20, 45);
-    vorn::World world;
+  const WheelCase& c = GetParam();
+  const vorn::Quat tilt = vorn::Quat::Euler(30, 20, 45);
+  vorn::World world;
 
-    const vorn::SceneObject& wheel =
-        SpinOneSecond(world, std::string(R"({"type": "WheelController")") + c.fields + "}");
+  const vorn::SceneObject& wheel = SpinOneSecond(world, std::string(R"({"type": "WheelController")") + c.fields + "}");
 
-    ExpectNear(wheel.right(), tilt * c.expectedRight);
-    ExpectNear(wheel.forward(), tilt * c.expectedForward);
+  ExpectNear(wheel.right(), tilt * c.expectedRight);
+  ExpectNear(wheel.forward(), tilt * c.expectedForward);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "touch/MobileControls.h"
 #include "engine/scene/World.h"
+#include "touch/MobileControls.h"
 
 namespace {
 

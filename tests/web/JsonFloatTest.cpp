@@ -27,9 +27,21 @@ float FromBits(uint32_t bits) {
 }
 
 TEST(JsonFloat, MatchesShortestRoundTripForm) {
-  const float cases[] = {0.3f, 0.1f, 1.0f / 3, 100.0f, 1e-7f, 123456.79f, 16777216.0f, -2.5f, 9.999999f, 0.5f,
-                         std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(),
-                         std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 8388609.0f};
+  const float cases[] = {0.3f,
+                         0.1f,
+                         1.0f / 3,
+                         100.0f,
+                         1e-7f,
+                         123456.79f,
+                         16777216.0f,
+                         -2.5f,
+                         9.999999f,
+                         0.5f,
+                         std::numeric_limits<float>::min(),
+                         std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::max(),
+                         -std::numeric_limits<float>::max(),
+                         8388609.0f};
   for (float v : cases) EXPECT_EQ(vorn::detail::JsonFloat(v), ShortestViaToChars(v)) << v;
 }
 

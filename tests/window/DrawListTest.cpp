@@ -33,8 +33,8 @@ const FontAtlas& Font() {
 }
 
 void Load(World& world, const std::string& objects) {
-  const auto r = world.LoadSceneJson(R"({"objects": [{"id": "cam", "position": [0, 3, -8], "components": [{"type": "Camera"}]},)" +
-                                     objects + "]}");
+  const auto r = world.LoadSceneJson(
+      R"({"objects": [{"id": "cam", "position": [0, 3, -8], "components": [{"type": "Camera"}]},)" + objects + "]}");
   ASSERT_TRUE(r.ok()) << r.error;
 }
 
@@ -166,13 +166,14 @@ TEST(DrawListTest, BatchesSplitByMeshSurfaceAndTransparency) {
   };
   const std::string red = R"({"color": [1, 0, 0, 1]})";
   auto obj = [](const std::string& id, const std::string& shape, const std::string& material) {
-    return R"({"id": ")" + id + R"(", "components": [{"type": "MeshRenderer", "shape": ")" + shape + R"(", "material": )" +
-           material + "}]}";
+    return R"({"id": ")" + id + R"(", "components": [{"type": "MeshRenderer", "shape": ")" + shape +
+           R"(", "material": )" + material + "}]}";
   };
   const Case cases[] = {
       {"same shape, colours differ", obj("a", "box", red) + "," + obj("b", "box", R"({"color": [0, 1, 0, 1]})"), 1, 0},
       {"two shapes", obj("a", "box", red) + "," + obj("b", "sphere", red), 2, 0},
-      {"lit and unlit", obj("a", "box", red) + "," + obj("b", "box", R"({"shader": "unlit", "color": [1, 0, 0, 1]})"), 2, 0},
+      {"lit and unlit", obj("a", "box", red) + "," + obj("b", "box", R"({"shader": "unlit", "color": [1, 0, 0, 1]})"),
+       2, 0},
       {"see-through colour", obj("a", "box", red) + "," + obj("b", "box", R"({"color": [1, 0, 0, 0.5]})"), 2, 1},
       {"two shields keep their own ripples",
        obj("a", "sphere", R"({"shader": "shield", "color": [0, 0, 1, 0.5]})") + "," +
@@ -317,8 +318,11 @@ TEST(DrawListTest, OverlayLaysOutTextsButtonsAndRects) {
       {"two lines", R"({"id": "t", "components": [{"type": "UIText", "text": "+1\n+2"}]})", 8, 0},
       {"button and label", R"({"id": "b", "components": [{"type": "UIButton", "label": "GO"}]})", 2, 1},
       {"rectangle", R"({"id": "r", "components": [{"type": "UIRect"}]})", 0, 1},
-      {"inactive object", R"({"id": "t", "active": false, "components": [{"type": "UIText", "text": "hidden"}, {"type": "UIRect"}]})", 0, 0},
-      {"disabled element", R"({"id": "t", "components": [{"type": "UIText", "enabled": false, "text": "hidden"}]})", 0, 0},
+      {"inactive object",
+       R"({"id": "t", "active": false, "components": [{"type": "UIText", "text": "hidden"}, {"type": "UIRect"}]})", 0,
+       0},
+      {"disabled element", R"({"id": "t", "components": [{"type": "UIText", "enabled": false, "text": "hidden"}]})", 0,
+       0},
   };
   for (const Case& c : cases) {
     World world;
@@ -335,7 +339,9 @@ TEST(DrawListTest, OverlayLaysOutTextsButtonsAndRects) {
 
 TEST(DrawListTest, TextSitsOnItsAnchorAndShowAnimationScalesItUp) {
   World world;
-  Load(world, R"({"id": "r", "components": [{"type": "UIRect", "anchor": [0.5, 0.25], "size": [200, 100]}, {"type": "UIShowAnimation", "duration": 0.5}]})");
+  Load(
+      world,
+      R"({"id": "r", "components": [{"type": "UIRect", "anchor": [0.5, 0.25], "size": [200, 100]}, {"type": "UIShowAnimation", "duration": 0.5}]})");
   world.Step(kDt);
   DrawList list;
   auto width = [&] {
@@ -377,7 +383,8 @@ TEST(DrawListTest, TrailsAreRibbonsAndParticlesAreQuads) {
   // The ribbon keeps its width across the track (the camera looks along it from above).
   const RibbonVertex& a = list.ribbons()[0];
   const RibbonVertex& b = list.ribbons()[1];
-  EXPECT_NEAR(std::hypot(a.position[0] - b.position[0], a.position[1] - b.position[1], a.position[2] - b.position[2]), 0.3f, 1e-3f);
+  EXPECT_NEAR(std::hypot(a.position[0] - b.position[0], a.position[1] - b.position[1], a.position[2] - b.position[2]),
+              0.3f, 1e-3f);
 }
 
 TEST(DrawListTest, NoiseChannelShakesTheCameraSmoothly) {
@@ -387,8 +394,10 @@ TEST(DrawListTest, NoiseChannelShakesTheCameraSmoothly) {
   };
   for (const Case& c : {Case{0, 1, false}, Case{1, 0, false}, Case{1, 1, true}, Case{3, 2, true}}) {
     World world;
-    ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [{"id": "cam", "position": [0, 5, -10],
-      "components": [{"type": "Camera"}, {"type": "VirtualCamera"}]}]})").ok());
+    ASSERT_TRUE(world
+                    .LoadSceneJson(R"({"objects": [{"id": "cam", "position": [0, 5, -10],
+      "components": [{"type": "Camera"}, {"type": "VirtualCamera"}]}]})")
+                    .ok());
     auto* vcam = world.FindByFileId("cam")->GetComponent<VirtualCamera>();
     vcam->GetNoise()->amplitudeGain = c.amplitude;
     vcam->GetNoise()->frequencyGain = c.frequency;

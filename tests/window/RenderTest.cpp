@@ -128,7 +128,8 @@ TEST_F(RenderTest, DisabledRendererAndInactiveObjectAreNotDrawn) {
     bool hideFigure;
     bool deactivateBox;
   };
-  const Case cases[] = {{"both shown", false, false}, {"figure renderer disabled", true, false}, {"box object inactive", false, true}};
+  const Case cases[] = {
+      {"both shown", false, false}, {"figure renderer disabled", true, false}, {"box object inactive", false, true}};
   for (const Case& c : cases) {
     World world;
     ASSERT_TRUE(world.LoadSceneJson(scene).ok());
@@ -136,8 +137,10 @@ TEST_F(RenderTest, DisabledRendererAndInactiveObjectAreNotDrawn) {
     if (c.hideFigure) world.FindByFileId("a")->GetComponent<SkinnedMeshRenderer>()->SetEnabled(false);
     if (c.deactivateBox) world.FindByFileId("b")->SetActive(false);
     const Image image = Render(world);
-    const float red = image.Fraction(Seen(list(), {-1, 1.2f, 0}), {3, 3}, [](Rgba p) { return p.r > 0.2f && p.g < 0.1f; });
-    const float green = image.Fraction(Seen(list(), {1, 0, 0}), {3, 3}, [](Rgba p) { return p.g > 0.9f && p.r < 0.1f; });
+    const float red =
+        image.Fraction(Seen(list(), {-1, 1.2f, 0}), {3, 3}, [](Rgba p) { return p.r > 0.2f && p.g < 0.1f; });
+    const float green =
+        image.Fraction(Seen(list(), {1, 0, 0}), {3, 3}, [](Rgba p) { return p.g > 0.9f && p.r < 0.1f; });
     EXPECT_EQ(red > 0.9f, !c.hideFigure) << c.name;
     EXPECT_EQ(green > 0.9f, !c.deactivateBox) << c.name;
   }

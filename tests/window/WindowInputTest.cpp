@@ -31,8 +31,10 @@ std::vector<std::optional<Touch>> Play(const std::vector<FrameStep>& frames) {
   std::vector<std::optional<Touch>> seen;
   for (const FrameStep& f : frames) {
     for (const Event& e : f.events) {
-      if (e.kind == Event::Move) window.OnCursor(e.at);
-      else window.OnMouseButton(e.kind == Event::Press, e.at);
+      if (e.kind == Event::Move)
+        window.OnCursor(e.at);
+      else
+        window.OnMouseButton(e.kind == Event::Press, e.at);
     }
     input.BeginFrame(1.0f / 60);
     window.Apply(input);
@@ -88,7 +90,9 @@ TEST(WindowInputTest, MouseIsThePointerWithItsPrimaryButton) {
   const struct {
     std::optional<bool> button;
     bool down, held, up;
-  } frames[] = {{std::nullopt, false, false, false}, {true, true, true, false}, {std::nullopt, false, true, false},
+  } frames[] = {{std::nullopt, false, false, false},
+                {true, true, true, false},
+                {std::nullopt, false, true, false},
                 {false, false, false, true}};
   for (const auto& f : frames) {
     window.OnCursor({40, 60});

@@ -40,14 +40,13 @@ TEST_P(PhysicsCharacter, MovesStopsAndSlides) {
   EXPECT_LE(p.x, 1.5f) << "never inside the wall";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, PhysicsCharacter,
-    ::testing::Values(MoveCase{"FreeMove", {0.5f, 0, 3}, {0.5f, 0, 3}, false},
-                      MoveCase{"StopsAtWall", {4, 0, 0}, {1.48f, 0, 0}, true},
-                      MoveCase{"SlidesAlongWall", {3, 0, 3}, {1.48f, 0, 3}, true},
-                      MoveCase{"SlidesAtAShallowAngle", {6, 0, 1}, {1.48f, 0, 1}, true},
-                      MoveCase{"PassesThroughTriggers", {0, 0, -4}, {0, 0, -4}, false}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Moves, PhysicsCharacter,
+                         ::testing::Values(MoveCase{"FreeMove", {0.5f, 0, 3}, {0.5f, 0, 3}, false},
+                                           MoveCase{"StopsAtWall", {4, 0, 0}, {1.48f, 0, 0}, true},
+                                           MoveCase{"SlidesAlongWall", {3, 0, 3}, {1.48f, 0, 3}, true},
+                                           MoveCase{"SlidesAtAShallowAngle", {6, 0, 1}, {1.48f, 0, 1}, true},
+                                           MoveCase{"PassesThroughTriggers", {0, 0, -4}, {0, 0, -4}, false}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST(PhysicsCharacterSteps, RunnerKeepsAgainstTheWallStepAfterStep) {
   vorn::World world{physics_test::Project()};

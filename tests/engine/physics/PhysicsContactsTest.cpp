@@ -146,7 +146,8 @@ TEST_F(PhysicsContacts, PairsOfAnObjectThatLeftPlayEarlierInTheStepAreSkipped) {
   const auto count = [](const std::string& prefix) {
     return std::count_if(Calls().begin(), Calls().end(), [&](const std::string& c) { return c.starts_with(prefix); });
   };
-  for (const int reaction : {ContactRecorder::kDestroySelf, ContactRecorder::kDeactivateSelf, ContactRecorder::kLeaveAndComeBack}) {
+  for (const int reaction :
+       {ContactRecorder::kDestroySelf, ContactRecorder::kDeactivateSelf, ContactRecorder::kLeaveAndComeBack}) {
     Calls().clear();
     vorn::World w{physics_test::Project()};
     vorn::SceneObject& hub = Sphere(w, "Hub", {0, 0, 0}, 0.5f, true);
@@ -245,14 +246,16 @@ TEST_F(PhysicsContacts, FastMoverDoesNotPassAThinTriggerUnseen) {
 
 TEST_F(PhysicsContacts, SceneFileFieldsShapeTheColliders) {
   // A capsule lying along x (4 m tip to tip) and a box scaled by its parent.
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
     {"id": "log", "name": "Log", "position": [0, 0, 0],
      "components": [{"type": "CapsuleCollider", "radius": 0.5, "height": 4, "direction": 0}]},
     {"id": "pad", "name": "Pad", "position": [0, 0, 10], "scale": [2, 2, 2],
      "children": [{"id": "top", "name": "Top", "position": [0, 0, 0],
                    "components": [{"type": "BoxCollider", "size": [1, 1, 1], "center": [0, 0.5, 0],
                                    "isTrigger": true}]}]}
-  ]})").ok());
+  ]})")
+                  .ok());
   vorn::RaycastHit hit;
   ASSERT_TRUE(vorn::Raycast({10, 0, 0}, {-1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 8, 1e-3f);  // the tip at x = 2

@@ -30,17 +30,22 @@ void ContactRecorder::OnTriggerEntry(vorn::Collider& other) {
   triggerOthers.push_back(&other);
   Calls().push_back(object().name() + ">" + other.object().name());
   switch (reaction) {
-    case kDeactivateSelf: object().SetActive(false); break;
+    case kDeactivateSelf:
+      object().SetActive(false);
+      break;
     case kDeactivateBoth:
       object().SetActive(false);
       other.object().SetActive(false);
       break;
-    case kDestroySelf: object().world().Destroy(object()); break;
+    case kDestroySelf:
+      object().world().Destroy(object());
+      break;
     case kLeaveAndComeBack:
       object().SetActive(false);
       object().SetActive(true);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -50,8 +55,8 @@ void ContactRecorder::OnCollisionStart(const vorn::Collision& collision) {
   Calls().push_back(object().name() + "*" + collision.other->name());
 }
 
-vorn::SceneObject& Sphere(vorn::World& world, const std::string& name, vorn::Vec3 position, float radius,
-                          bool trigger, int layer) {
+vorn::SceneObject& Sphere(vorn::World& world, const std::string& name, vorn::Vec3 position, float radius, bool trigger,
+                          int layer) {
   vorn::SceneObject& o = world.CreateObject(name);
   o.SetPosition(position);
   o.SetLayer(layer);
@@ -61,8 +66,8 @@ vorn::SceneObject& Sphere(vorn::World& world, const std::string& name, vorn::Vec
   return o;
 }
 
-vorn::SceneObject& Box(vorn::World& world, const std::string& name, vorn::Vec3 position, vorn::Vec3 size,
-                       bool trigger, int layer) {
+vorn::SceneObject& Box(vorn::World& world, const std::string& name, vorn::Vec3 position, vorn::Vec3 size, bool trigger,
+                       int layer) {
   vorn::SceneObject& o = world.CreateObject(name);
   o.SetPosition(position);
   o.SetLayer(layer);

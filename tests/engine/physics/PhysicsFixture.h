@@ -38,10 +38,10 @@ class ContactRecorder : public vorn::SceneComponent {
   void OnCollisionStart(const vorn::Collision& collision) override;
 };
 
-vorn::SceneObject& Sphere(vorn::World& world, const std::string& name, vorn::Vec3 position, float radius,
-                          bool trigger, int layer = 0);
-vorn::SceneObject& Box(vorn::World& world, const std::string& name, vorn::Vec3 position, vorn::Vec3 size,
-                       bool trigger, int layer = 0);
+vorn::SceneObject& Sphere(vorn::World& world, const std::string& name, vorn::Vec3 position, float radius, bool trigger,
+                          int layer = 0);
+vorn::SceneObject& Box(vorn::World& world, const std::string& name, vorn::Vec3 position, vorn::Vec3 size, bool trigger,
+                       int layer = 0);
 /// The object's recorder, added if it has none.
 ContactRecorder& Recorder(vorn::SceneObject& object);
 

@@ -52,22 +52,26 @@ class LifecycleTest : public ::testing::Test {
 };
 
 TEST_F(LifecycleTest, SceneLoadCreatesEverythingBeforeAnyFirstTick) {
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
     {"id": "a", "name": "A", "components": [{"type": "Recorder"}]},
     {"id": "b", "name": "B", "components": [{"type": "Recorder"}],
      "children": [{"id": "c", "name": "C", "components": [{"type": "Recorder"}]}]},
     {"id": "t", "name": "T", "active": false, "components": [{"type": "Recorder"}]}
-  ]})").ok());
-  EXPECT_EQ(Take(), (std::vector<std::string>{"A:create", "A:activate", "B:create", "B:activate", "C:create",
-                                              "C:activate"}));
+  ]})")
+                  .ok());
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"A:create", "A:activate", "B:create", "B:activate", "C:create", "C:activate"}));
   Frame();
   EXPECT_EQ(Take(), (std::vector<std::string>{"A:first", "B:first", "C:first", "A:physics", "B:physics", "C:physics",
                                               "A:frame", "B:frame", "C:frame", "A:late", "B:late", "C:late"}));
 }
 
 TEST_F(LifecycleTest, SpawnOfActiveTemplateCreatesInsideTheCallAndTicksNextFrame) {
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
-    {"id": "t", "name": "T", "active": false, "components": [{"type": "Recorder", "value": 7}]}]})").ok());
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
+    {"id": "t", "name": "T", "active": false, "components": [{"type": "Recorder", "value": 7}]}]})")
+                  .ok());
   vorn::SceneObject* templ = world.FindByFileId("t");
   templ->SetActive(true);
   templ->SetActive(false);
@@ -132,13 +136,15 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
 }
 
 TEST_F(LifecycleTest, CopiesRemapReferencesInsideTheTemplateAndKeepOutsideOnes) {
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
     {"id": "outside", "name": "Outside"},
     {"id": "t", "name": "T", "active": false,
      "components": [{"type": "Recorder", "target": {"ref": "child"}, "peer": {"ref": "child", "component": "Recorder"}}],
      "children": [{"id": "child", "name": "Child",
                    "components": [{"type": "Recorder", "target": {"ref": "outside"}, "peer": {"ref": "t"}}]}]}
-  ]})").ok());
+  ]})")
+                  .ok());
   const vorn::SceneObject* templ = world.FindByFileId("t");
   vorn::SceneObject& copy = world.Spawn(*templ, {}, vorn::Quat::Identity());
   ASSERT_EQ(copy.children().size(), 1u);

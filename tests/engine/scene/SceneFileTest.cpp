@@ -29,10 +29,12 @@ void Probe::Reflect(vorn::TypeBuilder<Probe>& type) {
 
 TEST(SceneFileTest, FieldsTheFileNamesOverrideDefaultsAndTheRestStay) {
   vorn::World world;
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
     {"id": "p", "layer": 3, "tag": "Player", "position": [1, 2, 3], "rotation": [0, 90, 0],
      "components": [{"type": "Probe", "on": true, "target": {"ref": "q"}, "counts": [1, 2]}]},
-    {"id": "q"}]})").ok());
+    {"id": "q"}]})")
+                  .ok());
   vorn::SceneObject* p = world.FindWithTag("Player");
   ASSERT_NE(p, nullptr);
   auto* probe = p->GetComponent<Probe>();

@@ -52,12 +52,14 @@ TEST(SignalTest, ListenersRunInOrderAndMayChangeTheListDuringARaise) {
 
 TEST(SignalTest, SceneBindingsCallMethodsAndSkipDestroyedTargets) {
   vorn::World world;
-  ASSERT_TRUE(world.LoadSceneJson(R"({"objects": [
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
     {"id": "e", "components": [{"type": "Emitter",
       "fired": [{"ref": "l", "component": "Listener", "method": "Hear"}],
       "flag": [{"ref": "l", "component": "Listener", "method": "Flag"},
                {"ref": "l", "component": "Listener", "method": "Hear"}]}]},
-    {"id": "l", "components": [{"type": "Listener"}]}]})").ok());
+    {"id": "l", "components": [{"type": "Listener"}]}]})")
+                  .ok());
   auto* emitter = world.FindByFileId("e")->GetComponent<Emitter>();
   auto* listener = world.FindByFileId("l")->GetComponent<Listener>();
   emitter->fired.Raise();
