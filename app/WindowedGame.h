@@ -35,6 +35,8 @@ class WindowedGame {
     w.vsync = options_.fixedDt <= 0;
     if (!window_.Open(w, error)) return false;
     window_.input().SetFpsShown(options_.showFps);
+    if (!window_.input().SetKeyButtons(session_.world().project().keyButtons))
+      std::fprintf(stderr, "vorn-runner: the project's key map names a key the window does not know\n");
     std::string fontError;
     if (!font_.Load(FontAtlas::DefaultFontPath(), fontError))
       std::fprintf(stderr, "vorn-runner: %s\n", fontError.c_str());

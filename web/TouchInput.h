@@ -40,6 +40,7 @@ class TouchInput {
   /// The frame-rate readout (F switches it on a keyboard).
   bool fpsShown() const { return mouse_.fpsShown(); }
   void SetFpsShown(bool shown) { mouse_.SetFpsShown(shown); }
+  bool SetKeyButtons(std::span<const ProjectSettings::KeyButton> bindings) { return mouse_.SetKeyButtons(bindings); }
 
  private:
   struct Finger {

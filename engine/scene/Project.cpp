@@ -105,6 +105,18 @@ Result<ProjectSettings> Read(const nlohmann::json& j, const std::string& path) {
     p.startScene = j["startScene"].get<std::string>();
     if (!p.FindScene(p.startScene)) return fail("/startScene", "not in the scene list");
   }
+  if (j.contains("keyButtons")) {
+    const auto& keys = j["keyButtons"];
+    if (!keys.is_object()) return fail("/keyButtons", "expected {\"KEY\": [button names]}");
+    for (const auto& [key, buttons] : keys.items()) {
+      const std::string ptr = "/keyButtons/" + EscapePointerToken(key);
+      if (!buttons.is_array()) return fail(ptr, "expected a list of button names");
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i].is_string()) return fail(ptr + "/" + std::to_string(i), "expected a button name");
+        p.keyButtons.push_back({key, buttons[i].get<std::string>()});
+      }
+    }
+  }
   return p;
 }
 

@@ -28,6 +28,13 @@ struct ProjectSettings {
   /// The scene list, in order; the first level is listed first after any starting scene.
   std::vector<SceneEntry> scenes;
   std::string startScene;  ///< scene ./play opens with no arguments
+  /// A desktop key and an input button it holds, from "keyButtons" ({"Space": ["Jump", …]}):
+  /// several keys may hold one button, one key several buttons. Key names are the window's.
+  struct KeyButton {
+    std::string key;
+    std::string button;
+  };
+  std::vector<KeyButton> keyButtons;
   std::string contentDir;  ///< absolute, no trailing slash
 
   ProjectSettings();

@@ -8,32 +8,37 @@ namespace vorn {
 
 namespace {
 
-struct ButtonKey {
+struct NamedKey {
+  std::string_view name;
   Key key;
-  const char* name;
 };
-constexpr ButtonKey kButtons[] = {
-    {Key::Space, "Player1_Jump"},
-    {Key::E, "Player1_Interact"},
-    {Key::LeftShift, "Player1_Run"},
-    {Key::Q, "Player1_Dash"},
-    {Key::F, "Player1_Fly"},
-    {Key::Enter, "Player1_Shoot"},
-    {Key::LeftControl, "Player1_Shoot"},
-    {Key::R, "Player1_Reload"},
-    {Key::Tab, "Player1_SwitchWeapon"},
-    {Key::P, "Player1_Pause"},
-    {Key::G, "Player1_Grab"},
-    {Key::T, "Player1_Throw"},
-    {Key::C, "Player1_SwitchCharacter"},
-    {Key::V, "Player1_Push"},
-    {Key::B, "Player1_Glide"},
-    {Key::J, "Player1_Jetpack"},
-    {Key::K, "Player1_Swim"},
-    {Key::Space, "Jump"},
-    {Key::Enter, "Fire1"},
-    {Key::LeftControl, "Fire1"},
-    {Key::Escape, "Cancel"},
+constexpr NamedKey kKeyNames[] = {
+    {"Space", Key::Space},
+    {"A", Key::A},
+    {"B", Key::B},
+    {"C", Key::C},
+    {"D", Key::D},
+    {"E", Key::E},
+    {"F", Key::F},
+    {"G", Key::G},
+    {"J", Key::J},
+    {"K", Key::K},
+    {"P", Key::P},
+    {"Q", Key::Q},
+    {"R", Key::R},
+    {"S", Key::S},
+    {"T", Key::T},
+    {"V", Key::V},
+    {"W", Key::W},
+    {"Escape", Key::Escape},
+    {"Enter", Key::Enter},
+    {"Tab", Key::Tab},
+    {"Right", Key::Right},
+    {"Left", Key::Left},
+    {"Down", Key::Down},
+    {"Up", Key::Up},
+    {"LeftShift", Key::LeftShift},
+    {"LeftControl", Key::LeftControl},
 };
 
 // The topmost active, enabled button under a point (the last one made wins).
@@ -45,6 +50,21 @@ UIButton* ButtonAt(World& world, Vec2 point) {
 }
 
 }  // namespace
+
+bool WindowInput::SetKeyButtons(std::span<const ProjectSettings::KeyButton> bindings) {
+  keyButtons_.clear();
+  bool allKnown = true;
+  for (const ProjectSettings::KeyButton& b : bindings) {
+    const NamedKey* found = nullptr;
+    for (const NamedKey& k : kKeyNames)
+      if (k.name == b.key) found = &k;
+    if (found)
+      keyButtons_.push_back({found->key, b.button});
+    else
+      allKnown = false;
+  }
+  return allKnown;
+}
 
 void WindowInput::OnCursor(Vec2 pixel) { cursor_ = pixel; }
 
@@ -140,11 +160,11 @@ void WindowInput::Apply(InputState& input, World* world) {
   input.SetAxisRaw("Horizontal", h);
   input.SetAxisRaw("Vertical", v);
   // Several keys may feed one button: held when any of them is.
-  for (const ButtonKey& b : kButtons) {
+  for (const KeyBinding& b : keyButtons_) {
     bool held = false;
-    for (const ButtonKey& other : kButtons)
-      if (std::string_view(other.name) == b.name && Held(other.key)) held = true;
-    input.SetButton(b.name, held);
+    for (const KeyBinding& other : keyButtons_)
+      if (other.button == b.button && Held(other.key)) held = true;
+    input.SetButton(b.button, held);
   }
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/core/ScreenSize.h"
 #include "engine/math/Vec2.h"
+#include "engine/scene/Project.h"
 
 namespace vorn {
 
@@ -46,10 +50,10 @@ enum class Key : int {
 ///   frames gives Began, then Ended the frame after);
 /// - the mouse is the pointer with its primary button;
 /// - arrows and W/A/S/D feed the axes Player1_Horizontal / Player1_Vertical (and Horizontal /
-///   Vertical); Space, E, Shift, Q, F, Enter/Ctrl, R, Tab, P, G, T, C, V, B, J and K are the
-///   Player1_ buttons Jump, Interact, Run, Dash, Fly, Shoot, Reload, SwitchWeapon, Pause, Grab,
-///   Throw, SwitchCharacter, Push, Glide, Jetpack and Swim;
-/// - Escape is the "Cancel" button: a level pauses on it, the title closes the game;
+///   Vertical);
+/// - keys hold the input buttons the project's key map names (content/project.json's
+///   "keyButtons": Space is Player1_Jump and Jump, Escape is "Cancel", on which a level pauses
+///   and the title closes the game, and so on);
 /// - F also shows or hides the frame rate readout.
 class WindowInput {
  public:
@@ -61,6 +65,10 @@ class WindowInput {
   /// Writes this frame's touches, pointer, axes, buttons and screen size, and clicks any
   /// UIButton of `world` released over after being pressed on it.
   void Apply(InputState& input, World* world = nullptr);
+
+  /// The keys that hold named buttons. False when a key name is not one the window knows
+  /// (that binding is left out).
+  bool SetKeyButtons(std::span<const ProjectSettings::KeyButton> bindings);
 
   /// Whether the window shows its frame rate (switched by F).
   bool fpsShown() const { return fpsShown_; }
@@ -84,6 +92,11 @@ class WindowInput {
   Vec2 endAt_;
   bool fpsShown_ = false;
   bool keys_[kKeyCount] = {};
+  struct KeyBinding {
+    Key key;
+    std::string button;
+  };
+  std::vector<KeyBinding> keyButtons_;
   // The button the primary press went down on, by object slot, to click on release.
   uint32_t pressedButtonIndex_ = 0;
   uint32_t pressedButtonGeneration_ = 0;

@@ -150,6 +150,20 @@ TEST(WindowInputTest, ClickOnAButtonRaisesItsSignal) {
   }
 }
 
+// The key map of the game's own project file.
+std::vector<ProjectSettings::KeyButton> GameKeyButtons() {
+  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  EXPECT_TRUE(project) << project.error;
+  return project ? project->keyButtons : std::vector<ProjectSettings::KeyButton>{};
+}
+
+TEST(WindowInputTest, TheProjectsKeyMapNamesOnlyKeysTheWindowKnows) {
+  WindowInput window;
+  EXPECT_TRUE(window.SetKeyButtons(GameKeyButtons()));
+  const ProjectSettings::KeyButton unknown[] = {{"Space", "Jump"}, {"NoSuchKey", "Jump"}};
+  EXPECT_FALSE(window.SetKeyButtons(unknown));
+}
+
 TEST(WindowInputTest, KeysFeedNamedAxesAndButtons) {
   struct Case {
     std::vector<Key> held;
@@ -165,8 +179,10 @@ TEST(WindowInputTest, KeysFeedNamedAxesAndButtons) {
       {{Key::Space}, 0, 0, "Player1_Jump"},
       {{Key::LeftControl}, 0, 0, "Player1_Shoot"},
   };
+  const auto keyButtons = GameKeyButtons();
   for (const Case& c : cases) {
     WindowInput window;
+    window.SetKeyButtons(keyButtons);
     InputState input;
     for (Key k : c.held) window.OnKey(static_cast<int>(k), true);
     input.BeginFrame(1.0f / 60);
@@ -179,6 +195,7 @@ TEST(WindowInputTest, KeysFeedNamedAxesAndButtons) {
   }
   // Escape closes nothing by itself: it is the game's "Cancel" button.
   WindowInput window;
+  window.SetKeyButtons(keyButtons);
   InputState input;
   window.OnKey(static_cast<int>(Key::Escape), true);
   input.BeginFrame(1.0f / 60);

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadProject{R"({"screen": [540, 1e39]})", "/screen: expected [width, height] in pixels"},
         BadProject{R"({"layers": {"Runner": 8, "Far": 4294967304}})", "/layers/Far: expected a layer number 0..31"},
         BadProject{R"({"layers": {"a/b": -1}})", "/layers/a~1b: expected a layer number 0..31"},
+        BadProject{R"({"keyButtons": ["Space"]})", "/keyButtons: expected {\"KEY\": [button names]}"},
+        BadProject{R"({"keyButtons": {"Space": "Jump"}})", "/keyButtons/Space: expected a list of button names"},
+        BadProject{R"({"keyButtons": {"Space": ["Jump", 7]}})", "/keyButtons/Space/1: expected a button name"},
         BadProject{R"([1, 2])", "/: not a JSON object"}));
 
 TEST(ProjectFileTest, ADirectoryOrAMissingFileGivesTheSystemsReason) {
