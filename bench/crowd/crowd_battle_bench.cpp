@@ -32,6 +32,7 @@
 #include "engine/scene/World.h"
 #include "player/PlayerController.h"
 #include "support/AllocationCounter.h"
+#include "support/CrowdSizes.h"
 
 namespace {
 
@@ -211,16 +212,7 @@ void BM_CloneBattle(benchmark::State& state) {
   state.counters["burst_pool_peaks"] = static_cast<double>(burstPeaks);
   state.counters["vibrations"] = static_cast<double>(pulses);
 }
-BENCHMARK(BM_CloneBattle)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloneBattle)->Apply(vorn::bench::CrowdSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

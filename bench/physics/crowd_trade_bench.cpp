@@ -15,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 #include "support/AllocationCounter.h"
+#include "support/CrowdSizes.h"
 
 namespace {
 
@@ -214,27 +215,9 @@ void BM_CrowdDetection(benchmark::State& state) {
   state.counters["trades"] = static_cast<double>(trades);
   state.counters["allocs_per_step"] = allocationsPerStep / runs;
 }
-BENCHMARK(BM_CrowdDetection)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdDetection)->Apply(vorn::bench::CrowdSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_CrowdTrade)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdTrade)->Apply(vorn::bench::CrowdSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
