@@ -56,9 +56,9 @@ void SyncDirectoryOf(const std::string& path) {
   ::close(fd);
 }
 
-// Writes the file beside the save, flushes it to the disk and renames it over
-// the save. On failure the temporary file is removed and `reason` says why.
-bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason) {
+}  // namespace
+
+bool SaveLoadSystem::ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason) {
   const std::string temp = path + std::string(SaveLoadSystem::kTempSuffix);
   // A temp file left by an interrupted save is stale; whatever else sits there (a link, a
   // FIFO) must not be written through, so the new one is made afresh and never followed.
@@ -92,6 +92,8 @@ bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::s
   SyncDirectoryOf(path);
   return true;
 }
+
+namespace {
 
 enum class ReadStatus { Ok, Missing, Failed };
 

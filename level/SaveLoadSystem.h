@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,10 @@ class SaveLoadSystem {
   /// Returns false (after logging) when the file could not be written.
   static bool WriteSaveFile(const std::string& path, const PlayerData& data);
   static std::optional<PlayerData> ReadSaveFile(const std::string& path);
+
+  /// Writes `bytes` beside `path`, flushes them and renames them over it: the file is replaced
+  /// whole or not at all. On failure `reason` says why and nothing is left behind.
+  static bool ReplaceFile(const std::string& path, std::span<const uint8_t> bytes, std::string& reason);
 };
 
 }  // namespace VornRunner
