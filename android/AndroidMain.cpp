@@ -26,10 +26,10 @@
 #include "android/JniAndroidBridge.h"
 #include "android/LogAnalytics.h"
 #include "android/TouchTracker.h"
-#include "app/Session.h"
-#include "engine/window/DrawList.h"
-#include "engine/window/FontAtlas.h"
-#include "engine/window/GlRenderer.h"
+#include "engine/draw/DrawList.h"
+#include "engine/draw/FontAtlas.h"
+#include "engine/draw/GlRenderer.h"
+#include "session/Session.h"
 
 namespace vorn {
 namespace {

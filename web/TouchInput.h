@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/Input.h"
+#include "engine/core/WindowInput.h"
 #include "engine/math/Vec2.h"
-#include "engine/window/WindowInput.h"
 
 namespace vorn {
 

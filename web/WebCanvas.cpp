@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/window/WindowInput.h"
+#include "engine/core/WindowInput.h"
 
 namespace vorn {
 

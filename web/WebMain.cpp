@@ -11,12 +11,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/RunOptions.h"
-#include "app/Session.h"
-#include "app/WindowedGame.h"
 #include "autoplay/Bot.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneDump.h"
+#include "session/DumpWriter.h"
+#include "session/RunOptions.h"
+#include "session/Session.h"
+#include "session/WindowedGame.h"
 #include "web/WebCanvas.h"
 #include "web/WebServices.h"
 
@@ -67,22 +67,9 @@ void ShowError(const std::string& message) {
   ShowPageError(message.c_str());
 }
 
-// The runner's options as a session starts them; the page keeps its save in IndexedDB.
-Session::Options SessionOptions(const RunOptions& o) {
-  Session::Options options;
-  options.contentDir = o.contentDir;
-  options.dataDir = kStorageDir;
-  options.seed = o.seed;
-  if (!o.scene.empty()) options.scene = o.scene;
-  if (!o.level.empty()) options.level = o.level;
-  if (!o.inputFile.empty()) options.inputFile = o.inputFile;
-  options.invokes = o.invokes;
-  return options;
-}
-
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorn_web_dump() {
   if (!page) return "";
-  page->dump = DumpWorld(page->session->world()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  page->dump = DumpText(page->session->world());
   return page->dump.c_str();
 }
 
@@ -124,6 +111,8 @@ void StartGame() {
   auto read = ReadRunOptions(static_cast<int>(argv.size()), argv.data());
   if (std::get_if<int>(&read)) return ShowPageError("The page's options are not understood; the console says why.");
   pageOptions = std::get<RunOptions>(read);
+  // The page keeps its save in IndexedDB, mounted at kStorageDir.
+  pageOptions.dataDir = kStorageDir;
   Log::SetEcho(pageOptions.verbose);
 
   std::string error;

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Session.h"
 #include "autoplay/Bot.h"
+#include "session/Session.h"
 
 namespace {
 

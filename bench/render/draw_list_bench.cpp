@@ -5,14 +5,14 @@
 
 #include <cmath>
 
+#include "engine/draw/DrawList.h"
+#include "engine/draw/FontAtlas.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
-#include "engine/window/DrawList.h"
-#include "engine/window/FontAtlas.h"
 #include "support/AllocationCounter.h"
 
 namespace {

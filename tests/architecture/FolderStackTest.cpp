@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 const fs::path kSourceRoot = VORN_SOURCE_DIR;
 
 // Every top-level folder that holds code; tests and benches may include anything.
-const std::vector<std::string> kCodeFolders = {"engine",  "rules",    "touch",    "toolkit", "player",
-                                               "level",   "controls", "crowd",    "combat",  "effects",
-                                               "scenery", "app",      "autoplay", "web",     "android"};
+const std::vector<std::string> kCodeFolders = {"engine",   "rules",    "touch",  "toolkit", "player",  "level",
+                                               "controls", "crowd",    "combat", "effects", "scenery", "session",
+                                               "desktop",  "autoplay", "web",    "android"};
 
 struct Include {
   std::string file;

@@ -1,6 +1,6 @@
 // libFuzzer target for the input-script reader. Any bytes must be read or refused with
 // "FILE: /json/pointer: what is wrong"; an accepted script must play its first frames.
-#include "app/InputScript.h"
+#include "session/InputScript.h"
 
 #include <cstddef>
 #include <cstdint>

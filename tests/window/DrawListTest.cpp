@@ -7,15 +7,15 @@
 #include <cmath>
 #include <string>
 
+#include "engine/draw/DrawList.h"
+#include "engine/draw/FontAtlas.h"
+#include "engine/draw/RunnerFigure.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
-#include "engine/window/DrawList.h"
-#include "engine/window/FontAtlas.h"
-#include "engine/window/RunnerFigure.h"
 
 namespace vorn {
 namespace {

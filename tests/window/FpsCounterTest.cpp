@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/window/FpsCounter.h"
-#include "engine/window/WindowInput.h"
+#include "engine/core/WindowInput.h"
+#include "engine/draw/FpsCounter.h"
 
 namespace vorn {
 namespace {

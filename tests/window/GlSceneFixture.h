@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DesktopWindow.h"
+#include "engine/draw/DrawList.h"
+#include "engine/draw/FontAtlas.h"
+#include "engine/draw/GlRenderer.h"
 #include "engine/math/Rgba.h"
 #include "engine/scene/World.h"
-#include "engine/window/DesktopWindow.h"
-#include "engine/window/DrawList.h"
-#include "engine/window/FontAtlas.h"
-#include "engine/window/GlRenderer.h"
 
 namespace vorn::testing {
 

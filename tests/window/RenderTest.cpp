@@ -10,11 +10,11 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/draw/RunnerFigure.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
-#include "engine/window/RunnerFigure.h"
 #include "tests/window/GlSceneFixture.h"
 
 namespace vorn::testing {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/WindowInput.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
-#include "engine/window/WindowInput.h"
 
 namespace vorn {
 namespace {

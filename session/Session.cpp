@@ -1,4 +1,4 @@
-#include "app/Session.h"
+#include "session/Session.h"
 
 #include "engine/core/Random.h"
 #include "engine/scene/ComponentRegistry.h"

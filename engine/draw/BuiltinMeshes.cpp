@@ -1,8 +1,8 @@
-#include "engine/window/BuiltinMeshes.h"
+#include "engine/draw/BuiltinMeshes.h"
 
 #include <cmath>
 
-#include "engine/window/RunnerFigure.h"
+#include "engine/draw/RunnerFigure.h"
 
 namespace vorn {
 

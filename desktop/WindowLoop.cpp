@@ -1,4 +1,4 @@
-#include "app/WindowLoop.h"
+#include "desktop/WindowLoop.h"
 
 #include <cstdio>
 
@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/WindowedGame.h"
-#include "engine/window/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
+#include "session/WindowedGame.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "engine/window/GlRenderer.h"
+#include "engine/draw/GlRenderer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
@@ -16,10 +16,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/draw/BuiltinMeshes.h"
+#include "engine/draw/DrawList.h"
+#include "engine/draw/FontAtlas.h"
 #include "engine/render/Mesh.h"
-#include "engine/window/BuiltinMeshes.h"
-#include "engine/window/DrawList.h"
-#include "engine/window/FontAtlas.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "engine/window/FpsCounter.h"
+#include "engine/draw/FpsCounter.h"
 
 #include <algorithm>
 #include <cstdio>

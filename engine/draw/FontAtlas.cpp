@@ -1,4 +1,4 @@
-#include "engine/window/FontAtlas.h"
+#include "engine/draw/FontAtlas.h"
 
 #include <fstream>
 #include <iterator>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/InputScript.h"
 #include "engine/scene/World.h"
+#include "session/InputScript.h"
 
 namespace vorn {
 

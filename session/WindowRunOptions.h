@@ -7,8 +7,7 @@
 
 namespace vorn {
 
-class Session;
-
+/// How a windowed game runs, whichever window it has (desktop, page canvas or phone).
 struct WindowRunOptions {
   /// Frames to run (0: until the window closes).
   int64_t frames = 0;
@@ -23,10 +22,5 @@ struct WindowRunOptions {
   /// Called after each frame; returning false ends the run.
   std::function<bool()> afterFrame;
 };
-
-/// Whether a window can be opened here (a display is present and this build has a window).
-bool WindowAvailable();
-/// Plays the session in a window; returns the exit status.
-int RunWindowed(Session& session, const WindowRunOptions& options);
 
 }  // namespace vorn

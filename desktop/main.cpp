@@ -1,3 +1,3 @@
-#include "app/Runner.h"
+#include "desktop/Runner.h"
 
 int main(int argc, char** argv) { return vorn::RunMain(argc, argv); }

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/core/ScreenSize.h"
+#include "engine/draw/BuiltinMeshes.h"
+#include "engine/draw/Mat4.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Material.h"
-#include "engine/window/BuiltinMeshes.h"
-#include "engine/window/Mat4.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "app/InputScript.h"
+#include "session/InputScript.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

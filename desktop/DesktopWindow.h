@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/core/ScreenSize.h"
+#include "engine/core/WindowInput.h"
 #include "engine/math/Vec2.h"
-#include "engine/window/WindowInput.h"
 
 namespace vorn {
 

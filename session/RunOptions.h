@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 namespace vorn {
 
@@ -38,5 +38,10 @@ inline constexpr int64_t kMaxRunFrames = 1'000'000'000'000;
 /// Reads the command line. Returns the options, or the exit status when the run ends here:
 /// 0 after --help or --version, 2 after printing one line that names the bad flag.
 std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv);
+
+/// What a session needs of the options, for every front end: an empty data directory is the
+/// platform's default one; the bot without --level or --scene starts where the app starts, in
+/// the starting scene that loads the saved level.
+Session::Options SessionOptions(const RunOptions& options);
 
 }  // namespace vorn

@@ -1,4 +1,4 @@
-#include "app/Runner.h"
+#include "desktop/Runner.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,36 +8,17 @@
 #include <cstring>
 #include <memory>
 
-#include "app/RunOptions.h"
-#include "app/Session.h"
-#include "app/WindowLoop.h"
 #include "autoplay/Bot.h"
+#include "desktop/WindowLoop.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
-#include "engine/scene/SceneDump.h"
+#include "session/DumpWriter.h"
+#include "session/RunOptions.h"
+#include "session/Session.h"
 
 namespace vorn {
 
 namespace {
-
-// Writes the whole file; a write, flush or close that fails names the path and the reason.
-bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = path + ": cannot write: " + std::strerror(errno);
-    return false;
-  }
-  errno = 0;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
-  int reason = errno;
-  errno = 0;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    reason = errno;
-  }
-  if (!ok) error = path + ": cannot write: " + std::strerror(reason != 0 ? reason : EIO);
-  return ok;
-}
 
 // The end of every run: the events stream is closed and the dump written. An --invoke that
 // found no target or a failed write turns the run into exit status 2.
@@ -52,32 +33,11 @@ int FinishRun(Session& session, const RunOptions& o, int status) {
     return 2;
   }
   if (status != 0) return status;
-  if (!o.dumpFile.empty() &&
-      !WriteFile(o.dumpFile,
-                 DumpWorld(session.world()).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                 error)) {
+  if (!o.dumpFile.empty() && !WriteDumpFile(session.world(), o.dumpFile, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   return 0;
-}
-
-Session::Options SessionOptions(const RunOptions& o) {
-  Session::Options options;
-  options.contentDir = o.contentDir;
-  options.dataDir = o.dataDir.empty() ? DefaultDataDirectory() : o.dataDir;
-  options.seed = o.seed;
-  if (!o.scene.empty()) options.scene = o.scene;
-  if (!o.level.empty()) options.level = o.level;
-  if (o.bot && o.scene.empty() && o.level.empty()) {
-    // The bot starts where the app starts: the starting scene, which loads the saved level.
-    const auto project = ProjectSettings::Load(o.contentDir + "/project.json");
-    if (project && project->SceneFile("Start")) options.level = "Start";
-  }
-  if (!o.inputFile.empty()) options.inputFile = o.inputFile;
-  options.invokes = o.invokes;
-  options.eventsFile = o.eventsFile;
-  return options;
 }
 
 // Frames of a headless run: --frames, or --seconds of --dt frames; without either 60 s, or

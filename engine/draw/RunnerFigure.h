@@ -1,8 +1,8 @@
 #pragma once
 #include <span>
 
-#include "engine/window/BuiltinMeshes.h"
-#include "engine/window/Mat4.h"
+#include "engine/draw/BuiltinMeshes.h"
+#include "engine/draw/Mat4.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "engine/window/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

@@ -1,4 +1,4 @@
-#include "engine/window/WindowInput.h"
+#include "engine/core/WindowInput.h"
 
 #include "engine/core/Input.h"
 #include "engine/render/UIElements.h"

@@ -1,4 +1,4 @@
-#include "app/RunOptions.h"
+#include "session/RunOptions.h"
 
 #include <cctype>
 #include <cerrno>
@@ -116,6 +116,24 @@ std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv) {
     return 2;
   }
   return o;
+}
+
+Session::Options SessionOptions(const RunOptions& o) {
+  Session::Options options;
+  options.contentDir = o.contentDir;
+  options.dataDir = o.dataDir.empty() ? DefaultDataDirectory() : o.dataDir;
+  options.seed = o.seed;
+  if (!o.scene.empty()) options.scene = o.scene;
+  if (!o.level.empty()) options.level = o.level;
+  if (o.bot && o.scene.empty() && o.level.empty()) {
+    // The bot starts where the app starts: the starting scene, which loads the saved level.
+    const auto project = ProjectSettings::Load(o.contentDir + "/project.json");
+    if (project && project->SceneFile("Start")) options.level = "Start";
+  }
+  if (!o.inputFile.empty()) options.inputFile = o.inputFile;
+  options.invokes = o.invokes;
+  options.eventsFile = o.eventsFile;
+  return options;
 }
 
 }  // namespace vorn

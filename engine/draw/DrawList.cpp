@@ -1,8 +1,10 @@
-#include "engine/window/DrawList.h"
+#include "engine/draw/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw/FontAtlas.h"
+#include "engine/draw/RunnerFigure.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -11,8 +13,6 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
-#include "engine/window/FontAtlas.h"
-#include "engine/window/RunnerFigure.h"
 
 namespace vorn {
 

@@ -1,4 +1,4 @@
-#include "engine/window/RunnerFigure.h"
+#include "engine/draw/RunnerFigure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Session.h"
-#include "app/WindowLoop.h"
 #include "engine/core/ScreenSize.h"
-#include "engine/window/DrawList.h"
-#include "engine/window/FontAtlas.h"
-#include "engine/window/FpsCounter.h"
-#include "engine/window/GlRenderer.h"
+#include "engine/draw/DrawList.h"
+#include "engine/draw/FontAtlas.h"
+#include "engine/draw/FpsCounter.h"
+#include "engine/draw/GlRenderer.h"
+#include "session/Session.h"
+#include "session/WindowRunOptions.h"
 
 namespace vorn {
 
