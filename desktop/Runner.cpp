@@ -92,7 +92,7 @@ int Run(Session& session, const RunOptions& o) {
 }  // namespace
 
 int RunMain(int argc, char** argv) {
-  auto read = ReadRunOptions(argc, argv);
+  auto read = ReadRunOptions(argc, argv, VORN_CONTENT_DIR);
   if (const int* status = std::get_if<int>(&read)) return *status;
   RunOptions& o = std::get<RunOptions>(read);
   Log::SetEcho(o.verbose);

@@ -51,8 +51,9 @@ CLI::Validator WholeIn(uint64_t lo, uint64_t hi) {
 
 }  // namespace
 
-std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv) {
+std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv, const std::string& defaultContentDir) {
   RunOptions o;
+  o.contentDir = defaultContentDir;
   CLI::App app{"Vorn Runner: drag to run, pick up clones, release them, take the enemy's fortress."};
   app.set_version_flag("--version", "vorn-runner 0.1");
   std::vector<std::string> invokes;

@@ -23,7 +23,7 @@ struct RunOptions {
   std::string dumpFile;
   std::string eventsFile;
   std::string dataDir;
-  std::string contentDir = VORN_CONTENT_DIR;
+  std::string contentDir;  ///< --content, else the front end's own content folder
   bool verbose = false;
   bool mute = false;  ///< no sound (headless runs and screenshots are silent anyway)
   std::string screenshot;
@@ -35,9 +35,10 @@ struct RunOptions {
 /// The most frames a run may be asked for (--frames, or --seconds divided by --dt).
 inline constexpr int64_t kMaxRunFrames = 1'000'000'000'000;
 
-/// Reads the command line. Returns the options, or the exit status when the run ends here:
-/// 0 after --help or --version, 2 after printing one line that names the bad flag.
-std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv);
+/// Reads the command line; `defaultContentDir` is the content folder without --content.
+/// Returns the options, or the exit status when the run ends here: 0 after --help or
+/// --version, 2 after printing one line that names the bad flag.
+std::variant<RunOptions, int> ReadRunOptions(int argc, char** argv, const std::string& defaultContentDir);
 
 /// What a session needs of the options, for every front end: an empty data directory is the
 /// platform's default one; the bot without --level or --scene starts where the app starts, in

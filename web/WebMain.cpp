@@ -108,7 +108,7 @@ void AnimationFrame() {
 void StartGame() {
   std::vector<char*> argv;
   for (std::string& a : pageArguments) argv.push_back(a.data());
-  auto read = ReadRunOptions(static_cast<int>(argv.size()), argv.data());
+  auto read = ReadRunOptions(static_cast<int>(argv.size()), argv.data(), VORN_CONTENT_DIR);
   if (std::get_if<int>(&read)) return ShowPageError("The page's options are not understood; the console says why.");
   pageOptions = std::get<RunOptions>(read);
   // The page keeps its save in IndexedDB, mounted at kStorageDir.
