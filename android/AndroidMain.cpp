@@ -1,7 +1,6 @@
 // The NativeActivity front end. The system calls the activity's callbacks on its UI thread;
 // the game runs on a thread of its own with a looper, which the callbacks wake and, when they
 // hand over or take back the window or the input queue, wait for.
-#include <EGL/egl.h>
 #include <android/asset_manager.h>
 #include <android/input.h>
 #include <android/log.h>
@@ -13,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -37,78 +35,6 @@ namespace {
 constexpr int kWakeIdent = 1;
 constexpr int kInputIdent = 2;
 constexpr const char* kTag = "VornRunner";
-
-/// An EGL window surface with a GL ES 3 context on it.
-class EglSurface {
- public:
-  EglSurface() = default;
-  EglSurface(const EglSurface&) = delete;
-  EglSurface& operator=(const EglSurface&) = delete;
-  ~EglSurface() { Close(); }
-
-  bool Open(ANativeWindow* window) {
-    display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) return Fail("eglInitialize");
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
-                                    EGL_OPENGL_ES3_BIT,
-                                    EGL_SURFACE_TYPE,
-                                    EGL_WINDOW_BIT,
-                                    EGL_RED_SIZE,
-                                    8,
-                                    EGL_GREEN_SIZE,
-                                    8,
-                                    EGL_BLUE_SIZE,
-                                    8,
-                                    EGL_DEPTH_SIZE,
-                                    24,
-                                    EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count < 1) return Fail("eglChooseConfig");
-    EGLint format = 0;
-    eglGetConfigAttrib(display_, config, EGL_NATIVE_VISUAL_ID, &format);
-    ANativeWindow_setBuffersGeometry(window, 0, 0, format);
-    // A pointer on the phone; an integer in the headers of a build without the NDK.
-    surface_ = eglCreateWindowSurface(display_, config, reinterpret_cast<EGLNativeWindowType>(window), nullptr);
-    if (surface_ == EGL_NO_SURFACE) return Fail("eglCreateWindowSurface");
-    const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 3, EGL_NONE};
-    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttribs);
-    if (context_ == EGL_NO_CONTEXT) return Fail("eglCreateContext (GL ES 3)");
-    if (!eglMakeCurrent(display_, surface_, surface_, context_)) return Fail("eglMakeCurrent");
-    return true;
-  }
-
-  void Close() {
-    if (display_ == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
-    eglTerminate(display_);
-    display_ = EGL_NO_DISPLAY;
-    surface_ = EGL_NO_SURFACE;
-    context_ = EGL_NO_CONTEXT;
-  }
-
-  /// The surface's size in pixels.
-  Vec2 Size() const {
-    EGLint w = 0, h = 0;
-    eglQuerySurface(display_, surface_, EGL_WIDTH, &w);
-    eglQuerySurface(display_, surface_, EGL_HEIGHT, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
-  }
-  /// False when the context was lost and must be made again.
-  bool Swap() { return eglSwapBuffers(display_, surface_) || eglGetError() != EGL_CONTEXT_LOST; }
-
- private:
-  bool Fail(const char* what) {
-    __android_log_print(ANDROID_LOG_ERROR, kTag, "%s failed: EGL error 0x%x", what, eglGetError());
-    Close();
-    return false;
-  }
-  EGLDisplay display_ = EGL_NO_DISPLAY;
-  EGLSurface surface_ = EGL_NO_SURFACE;
-  EGLContext context_ = EGL_NO_CONTEXT;
-};
 
 class AndroidGame {
  public:
@@ -193,13 +119,12 @@ class AndroidGame {
   }
 
   bool Start(JNIEnv* env) {
-    const std::string dataDir = activity_->internalDataPath ? activity_->internalDataPath : "";
+    RunOptions run;
+    run.dataDir = activity_->internalDataPath ? activity_->internalDataPath : "";
     std::string error;
-    Session::Options options;
-    options.dataDir = dataDir;
-    options.contentDir = AssetContent::Unpack(activity_->assetManager, dataDir, error);
-    options.seed = std::random_device{}();
-    if (!options.contentDir.empty()) session_ = Session::Start(options, error);
+    run.contentDir = AssetContent::Unpack(activity_->assetManager, run.dataDir, error);
+    run.seed = std::random_device{}();
+    if (!run.contentDir.empty()) session_ = Session::Start(SessionOptions(run), error);
     if (!session_) {
       __android_log_print(ANDROID_LOG_ERROR, kTag, "cannot start: %s", error.c_str());
       return false;
@@ -213,15 +138,11 @@ class AndroidGame {
     session_->world().SetAnalytics(std::make_unique<LogAnalytics>());
     env->DeleteLocalRef(loader);
     env->DeleteLocalRef(activityClass);
-    if (!font_.Load(options.contentDir + "/fonts/DejaVuSans.ttf", error))
-      __android_log_print(ANDROID_LOG_ERROR, kTag, "%s", error.c_str());
-    list_.SetFont(&font_);
-    shaderDir_ = options.contentDir + "/shaders";
-    feed_ = [this](InputState& input) { touches_.Apply(input, &session_->world()); };
+    windowRun_.fontPath = run.contentDir + "/fonts/DejaVuSans.ttf";
     return true;
   }
 
-  bool Animating() const { return window_ && egl_ && resumed_ && focused_; }
+  bool Animating() const { return window_ && game_ && resumed_ && focused_; }
 
   void ApplyRequests() {
     char bytes[64];
@@ -238,35 +159,33 @@ class AndroidGame {
       window_ = wantWindow_;
       if (window_ && session_) OpenWindow();
     }
-    if (wantResize_ != resized_ && window_) touches_.OnWindowSize(egl_ ? egl_->Size() : Vec2{});
+    if (wantResize_ != resized_ && window_) touches_.OnWindowSize(game_ ? game_->window().FramebufferSize() : Vec2{});
     resized_ = wantResize_;
-    if (wantResumed_ && !resumed_) last_ = std::chrono::steady_clock::now();  // no catch-up after a pause
+    if (wantResumed_ && !resumed_ && game_) game_->RestartClock();  // no catch-up after a pause
     resumed_ = wantResumed_;
     if (!wantFocused_ && focused_) touches_.CancelAll();
-    if (wantFocused_ && !focused_) last_ = std::chrono::steady_clock::now();
+    if (wantFocused_ && !focused_ && game_) game_->RestartClock();
     focused_ = wantFocused_;
     quit_ = wantQuit_;
     applied_ = requested_;
     applied_changed_.notify_all();
   }
 
+  // The windowed game on the system's window, as on the desktop and in the browser.
   void OpenWindow() {
-    egl_ = std::make_unique<EglSurface>();
+    game_ = std::make_unique<WindowedGame<EglWindow>>(*session_, windowRun_);
+    game_->window().Attach(window_, &touches_);
     std::string error;
-    renderer_ = std::make_unique<GlRenderer>();
-    if (!egl_->Open(window_) || !renderer_->Init(shaderDir_, font_, error)) {
-      if (!error.empty()) __android_log_print(ANDROID_LOG_ERROR, kTag, "renderer: %s", error.c_str());
+    if (!game_->Open(error)) {
+      __android_log_print(ANDROID_LOG_ERROR, kTag, "window: %s", error.c_str());
       CloseWindow();
       return;
     }
-    touches_.OnWindowSize(egl_->Size());
-    last_ = std::chrono::steady_clock::now();
+    touches_.OnWindowSize(game_->window().FramebufferSize());
   }
 
-  void CloseWindow() {
-    renderer_.reset();  // its GL objects go while the context is still current
-    egl_.reset();
-  }
+  // The renderer's GL objects go while the context is still current, then the context.
+  void CloseWindow() { game_.reset(); }
 
   void ReadInput() {
     AInputEvent* event = nullptr;
@@ -305,18 +224,12 @@ class AndroidGame {
   }
 
   void Frame() {
-    const auto now = std::chrono::steady_clock::now();
-    // A stall (a notification shade, a slow frame) does not fast-forward the game.
-    double dt = std::clamp(std::chrono::duration<double>(now - last_).count(), 0.0, 0.1);
-    if (dt <= 0) dt = 1.0 / 60;
-    last_ = now;
-    session_->Frame(static_cast<float>(dt), feed_);
-    const Vec2 size = egl_->Size();
-    if (size.x > 0 && size.y > 0) {
-      list_.Build(session_->world(), size);
-      renderer_->Draw(list_, static_cast<int>(size.x), static_cast<int>(size.y));
+    if (!game_->Frame() && !finishing_) {
+      // The game asked to quit (its title's "Cancel").
+      finishing_ = true;
+      ANativeActivity_finish(activity_);
     }
-    if (!egl_->Swap()) {
+    if (game_->window().contextLost()) {
       // The context was lost (the phone slept): build it again on the same window.
       CloseWindow();
       OpenWindow();
@@ -349,15 +262,11 @@ class AndroidGame {
   bool focused_ = false;
   bool quit_ = false;
   uint64_t resized_ = 0;
+  bool finishing_ = false;
   std::unique_ptr<Session> session_;
-  std::unique_ptr<EglSurface> egl_;
-  std::unique_ptr<GlRenderer> renderer_;
-  FontAtlas font_;
-  DrawList list_;
-  std::string shaderDir_;
   TouchTracker touches_;
-  std::function<void(InputState&)> feed_;
-  std::chrono::steady_clock::time_point last_;
+  WindowRunOptions windowRun_;
+  std::unique_ptr<WindowedGame<EglWindow>> game_;
 };
 
 AndroidGame& Game(ANativeActivity* activity) { return *static_cast<AndroidGame*>(activity->instance); }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace VornRunner {

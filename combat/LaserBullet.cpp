@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 VORN_REGISTER_COMPONENT(LaserBullet, "")

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "rules/DamageInterface.h"
 

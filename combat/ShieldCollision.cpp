@@ -6,7 +6,7 @@
 #include "engine/render/RenderFields.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 
 namespace VornRunner {
 

@@ -5,7 +5,7 @@
 #include "effects/RunnerVibration.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 #include "rules/DamageInterface.h"
 
 namespace VornRunner {

@@ -6,7 +6,7 @@
 #include "crowd/EnableShield.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 
 namespace VornRunner {
 

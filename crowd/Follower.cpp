@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 
 namespace VornRunner {
 

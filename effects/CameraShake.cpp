@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderFields.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 
 namespace vorn {
 /// Looked up at the first tick: a scene file may only leave it empty; dumps show the gains.

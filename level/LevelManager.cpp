@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 #include "level/CheckPoint.h"
 #include "level/GameManager.h"
 #include "level/SaveLoadSystem.h"

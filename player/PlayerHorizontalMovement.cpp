@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 
 namespace VornRunner {
 

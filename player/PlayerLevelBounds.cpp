@@ -1,8 +1,8 @@
 #include "player/PlayerLevelBounds.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
 
 namespace VornRunner {
 

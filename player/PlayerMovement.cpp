@@ -5,7 +5,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 #include "player/PlayerLevelBounds.h"
 #include "touch/MobileControls.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Reflect.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 
 namespace VornRunner {
 

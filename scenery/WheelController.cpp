@@ -1,7 +1,7 @@
 #include "scenery/WheelController.h"
 
 #include "engine/scene/Reflect.h"
-#include "engine/scene/World.h"
+#include "engine/scene/Time.h"
 
 namespace VornRunner {
 

@@ -17,6 +17,8 @@ struct WindowRunOptions {
   std::string screenshot;
   /// Show the frame rate from the start (F switches it).
   bool showFps = false;
+  /// The font of on-screen text; empty: FontAtlas::DefaultFontPath().
+  std::string fontPath;
   /// Extra input after the window's (a bot), or empty.
   std::function<void(InputState&)> feedInput;
   /// Called after each frame; returning false ends the run.

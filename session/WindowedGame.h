@@ -17,7 +17,8 @@ namespace vorn {
 
 /// The windowed game: each call of Frame polls the window, runs one game frame, draws it and
 /// returns at once, so a desktop loop and a browser's animation callback drive the same code.
-/// `Window` is the desktop window or the browser's canvas: Open, PollEvents, ShouldClose,
+/// `Window` is the desktop window, the browser's canvas or the phone's EGL window: Open,
+/// PollEvents, ShouldClose,
 /// SwapBuffers, FramebufferSize, input() and a static Now().
 template <class Window>
 class WindowedGame {
@@ -38,7 +39,7 @@ class WindowedGame {
     if (!window_.input().SetKeyButtons(session_.world().project().keyButtons))
       std::fprintf(stderr, "vorn-runner: the project's key map names a key the window does not know\n");
     std::string fontError;
-    if (!font_.Load(FontAtlas::DefaultFontPath(), fontError))
+    if (!font_.Load(options_.fontPath.empty() ? FontAtlas::DefaultFontPath() : options_.fontPath, fontError))
       std::fprintf(stderr, "vorn-runner: %s\n", fontError.c_str());
     list_.SetFont(&font_);
     std::string content = session_.world().project().contentDir;
@@ -85,6 +86,9 @@ class WindowedGame {
     if (options_.afterFrame && !options_.afterFrame()) return false;
     return !last;
   }
+
+  /// The next frame's time starts now: after a pause the game does not catch up.
+  void RestartClock() { last_ = Window::Now(); }
 
   int status() const { return status_; }
   Window& window() { return window_; }

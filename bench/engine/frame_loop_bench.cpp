@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "support/FrameLoop.h"
 

@@ -13,6 +13,7 @@
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "support/AllocationCounter.h"
 #include "support/CrowdSizes.h"

@@ -311,7 +311,7 @@ SceneObject& World::CopyTree(const SceneObject& templ, SceneObject* parent,
 }
 
 SceneObject& World::Spawn(const SceneObject& templ, Vec3 position, Quat rotation, SceneObject* parent) {
-  SceneObject& copy = Spawn(templ, parent, false);
+  SceneObject& copy = CopyWithoutActivating(templ, parent);
   copy.SetPosition(position);
   copy.SetRotation(rotation);
   FinishSpawn(copy);
@@ -319,12 +319,12 @@ SceneObject& World::Spawn(const SceneObject& templ, Vec3 position, Quat rotation
 }
 
 SceneObject& World::Spawn(const SceneObject& templ, SceneObject* parent) {
-  SceneObject& copy = Spawn(templ, parent, false);
+  SceneObject& copy = CopyWithoutActivating(templ, parent);
   FinishSpawn(copy);
   return copy;
 }
 
-SceneObject& World::Spawn(const SceneObject& templ, SceneObject* parent, bool) {
+SceneObject& World::CopyWithoutActivating(const SceneObject& templ, SceneObject* parent) {
   spawnMap_.clear();
   SceneObject& copy = CopyTree(templ, nullptr, spawnMap_);
   SpawnMap map(spawnMap_);
@@ -718,26 +718,5 @@ SceneLoadResult World::ApplySceneLoad(const std::string& name) {
   if (sceneLoaded_) sceneLoaded_(name);
   return result;
 }
-
-// Facades.
-
-namespace Time {
-float DeltaTime() { return World::Current().time().deltaTime; }
-float UnscaledDeltaTime() { return World::Current().time().unscaledDeltaTime; }
-float TimeSinceStart() { return static_cast<float>(World::Current().time().time); }
-float RealTimeSinceStart() { return static_cast<float>(World::Current().time().unscaledTime); }
-float TimeScale() { return World::Current().time().timeScale; }
-void SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
-float FixedDeltaTime() { return World::Current().time().fixedDeltaTime; }
-int64_t FrameCount() { return World::Current().time().frameCount; }
-}  // namespace Time
-
-namespace Layers {
-int NameToLayer(std::string_view layerName) { return World::Current().project().LayerByName(layerName); }
-uint32_t MaskOf(std::string_view layerName) {
-  const int layer = NameToLayer(layerName);
-  return layer < 0 ? 0u : (1u << layer);
-}
-}  // namespace Layers
 
 }  // namespace vorn

@@ -224,7 +224,9 @@ class World {
   void FreeTree(SceneObject& object);
   void ClearScene();
   SceneLoadResult ApplySceneLoad(const std::string& name);
-  SceneObject& Spawn(const SceneObject& templ, SceneObject* parent, bool unfinished);
+  // Copies the template's tree with its reflected field values under `parent`; the copy is not
+  // activated yet (FinishSpawn does that once its transform is set).
+  SceneObject& CopyWithoutActivating(const SceneObject& templ, SceneObject* parent);
   void FinishSpawn(SceneObject& copy);
   SceneObject& CopyTree(const SceneObject& templ, SceneObject* parent,
                         std::vector<std::pair<const SceneObject*, SceneObject*>>& map);
@@ -275,28 +277,5 @@ class World {
   std::vector<std::pair<std::string, int>> copyCounters_;
   int createdCounter_ = 0;
 };
-
-/// Game-side access to the current world's clock.
-namespace Time {
-/// Scaled frame time, seconds (inside a physics step: the fixed step, scaled).
-float DeltaTime();
-float UnscaledDeltaTime();
-/// Scaled seconds since the game started.
-float TimeSinceStart();
-/// Real seconds since the game started.
-float RealTimeSinceStart();
-float TimeScale();
-void SetTimeScale(float scale);
-/// Fixed physics step length, seconds.
-float FixedDeltaTime();
-int64_t FrameCount();
-}  // namespace Time
-
-/// Layer names and masks of the project.
-namespace Layers {
-/// 1 shifted left by the layer's number; 0 when no layer has the name.
-uint32_t MaskOf(std::string_view layerName);
-int NameToLayer(std::string_view layerName);
-}  // namespace Layers
 
 }  // namespace vorn

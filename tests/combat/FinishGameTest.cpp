@@ -11,6 +11,7 @@
 
 #include "combat/DestructableBox.h"
 #include "combat/FinishGame.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "combat/PlayerShield.h"
 #include "crowd/Clone.h"
+#include "engine/scene/Time.h"
 #include "tests/crowd/BattleScene.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "combat/ShieldCollision.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "crowd/AIMovement.h"
 #include "engine/math/MathUtil.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "crowd/Follower.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "effects/CameraShake.h"
 #include "effects/VornFeedback.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace {

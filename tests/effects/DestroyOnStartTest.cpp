@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/DestroyOnStart.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 
 namespace {
 
