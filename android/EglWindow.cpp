@@ -35,8 +35,7 @@ bool EglWindow::Open(const Options&, std::string& error) {
                                   EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
-  if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count < 1)
-    return Fail("eglChooseConfig", error);
+  if (!eglChooseConfig(display_, configAttribs, &config, 1, &count) || count < 1) return Fail("eglChooseConfig", error);
   EGLint format = 0;
   eglGetConfigAttrib(display_, config, EGL_NATIVE_VISUAL_ID, &format);
   ANativeWindow_setBuffersGeometry(window_, 0, 0, format);

@@ -96,6 +96,8 @@ class SceneComponent {
   friend class World;
   friend class SceneObject;
   friend class SceneBuilder;
+  friend class TickLists;
+  friend class RoutineScheduler;
   friend detail::Owner detail::OwnerOf(const SceneComponent*);
   SceneObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;

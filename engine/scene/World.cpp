@@ -17,12 +17,11 @@ std::vector<World*>& LiveWorlds() {
 }
 World* gCurrent = nullptr;
 uint32_t gLastSerial = 0;
-// Waits end when the clock is within this of their time, so 18 frames of 1/60 s make 0.3 s.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kTimeEpsilon = RoutineScheduler::kTimeEpsilon;
 constexpr int kMaxPhysicsStepsPerFrame = 16;
 }  // namespace
 
-World::World(ProjectSettings project) : project_(std::move(project)), serial_(++gLastSerial) {
+World::World(ProjectSettings project) : project_(std::move(project)), serial_(++gLastSerial), routines_(time_) {
   LiveWorlds().push_back(this);
   gCurrent = this;
   time_.fixedDeltaTime = project_.fixedDeltaTime;
@@ -36,13 +35,6 @@ World::World(ProjectSettings project) : project_(std::move(project)), serial_(++
   android_ = MakeRecordingAndroidBridge(events_);
   storage_ = MakeDirectoryStorage(DefaultDataDirectory());
   slots_.reserve(1024);
-  components_.reserve(4096);
-  routines_.reserve(256);
-  scaledWakes_.reserve(256);
-  realWakes_.reserve(256);
-  frameWakes_.reserve(256);
-  dueWakes_.reserve(256);
-  freeRoutines_.reserve(256);
   pendingStart_.reserve(1024);
   pendingKeep_.reserve(1024);
   physics_ = MakePhysicsSystem(*this);
@@ -50,9 +42,7 @@ World::World(ProjectSettings project) : project_(std::move(project)), serial_(++
 
 World::~World() {
   // Components may still reach the world (and physics) from their destructors.
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
-  routines_.clear();
+  routines_.Clear();
   scheduled_.clear();
   for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
     if (it->object) it->object->components_.clear();
@@ -109,61 +99,18 @@ bool World::IsAlive(ObjectId id) const {
 
 SceneObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
 
-void World::RegisterComponent(SceneComponent& c) {
-  c.tickIndex_ = static_cast<uint32_t>(components_.size());
-  components_.push_back(&c);
-  if (components_.size() > ticks_[0].capacity()) {
-    // grow in large steps: every tick list is as long as the component list
-    const std::size_t room = std::max<std::size_t>(components_.capacity(), 2 * ticks_[0].capacity());
-    for (IndexSet& list : ticks_) list.Reserve(room);
-  }
-}
+void World::RegisterComponent(SceneComponent& c) { ticks_.Register(c); }
 
 void World::UpdateTicking(SceneComponent& c) {
   const SceneObject& o = *c.object_;
-  SetTicking(c, c.started_ && c.enabled_ && o.activeInHierarchy_ && !o.destroyed_);
-}
-
-void World::SetTicking(SceneComponent& c, bool ticking) {
-  if (ticking == c.ticking_) return;
-  c.ticking_ = ticking;
-  for (int step = 0; step < kTickListCount; ++step) {
-    if (!(c.tickSteps_ & (1u << step))) continue;
-    if (ticking)
-      ticks_[step].Insert(c.tickIndex_);
-    else
-      ticks_[step].Erase(c.tickIndex_);
-  }
+  ticks_.SetTicking(c, c.started_ && c.enabled_ && o.activeInHierarchy_ && !o.destroyed_);
 }
 
 // A component that is freed leaves the tick lists and its routines end, whether or not its
 // object went through the destroy callbacks (a child parented under a destroyed object later).
 void World::ForgetComponent(SceneComponent& c) {
-  if (c.firstRoutine_ != kNoRoutine) StopRoutinesOf(c);
-  SetTicking(c, false);
-  if (c.tickIndex_ < components_.size() && components_[c.tickIndex_] == &c) {
-    components_[c.tickIndex_] = nullptr;
-    ++componentHoles_;
-  }
-}
-
-// Freed components leave holes so that no index moves under a step; the holes are closed once
-// they are half of the list, which keeps the cost at a constant per freed component.
-void World::CompactComponents() {
-  std::size_t kept = 0;
-  for (SceneComponent* c : components_) {
-    if (!c) continue;
-    c->tickIndex_ = static_cast<uint32_t>(kept);
-    components_[kept++] = c;
-  }
-  components_.resize(kept);
-  componentHoles_ = 0;
-  for (IndexSet& list : ticks_) list.Clear();
-  for (SceneComponent* c : components_) {
-    if (!c->ticking_) continue;
-    for (int step = 0; step < kTickListCount; ++step)
-      if (c->tickSteps_ & (1u << step)) ticks_[step].Insert(c->tickIndex_);
-  }
+  if (RoutineScheduler::Owns(c)) StopRoutinesOf(c);
+  ticks_.Forget(c);
 }
 
 void World::QueueFirstTick(SceneComponent& c) {
@@ -208,7 +155,7 @@ void World::NotifyDeactivated(SceneObject& o) {
       c->activeCalled_ = false;
       c->OnDeactivate();
     }
-    if (c->firstRoutine_ != kNoRoutine) StopRoutinesOf(*c);
+    if (RoutineScheduler::Owns(*c)) StopRoutinesOf(*c);
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) {
     SceneObject* child = o.children_[i];
@@ -357,166 +304,14 @@ RoutineHandle World::StartRoutine(SceneComponent& owner, Routine routine) {
     Log::Error("a routine cannot start on an inactive object: " + owner.object_->name());
     return 0;
   }
-  uint32_t slot;
-  if (!freeRoutines_.empty()) {
-    slot = freeRoutines_.back();
-    freeRoutines_.pop_back();
-  } else {
-    slot = static_cast<uint32_t>(routines_.size());
-    routines_.emplace_back();
-  }
-  RoutineEntry& e = routines_[slot];
-  e.handle = routine.Release();
-  e.owner = &owner;
-  e.dead = false;
-  e.running = false;
-  e.wait = Routine::WaitKind::None;
-  e.prevOfOwner = kNoRoutine;
-  e.nextOfOwner = owner.firstRoutine_;
-  if (owner.firstRoutine_ != kNoRoutine) routines_[owner.firstRoutine_].prevOfOwner = slot;
-  owner.firstRoutine_ = slot;
-  ++liveRoutines_;
-  e.startOrder = ++routineStarts_;
-  const RoutineHandle id = (static_cast<RoutineHandle>(e.generation) << 32) | slot;
-  ResumeRoutine(slot);
-  return id;
+  return routines_.Start(owner, std::move(routine));
 }
 
-void World::ResumeRoutine(uint32_t slot) {
-  Routine::Handle h = routines_[slot].handle;
-  routines_[slot].running = true;
-  h.resume();
-  RoutineEntry& e = routines_[slot];  // the vector may have grown meanwhile
-  e.running = false;
-  if (e.dead || h.done()) {
-    KillRoutineEntry(slot);
-    return;
-  }
-  const auto& promise = h.promise();
-  e.wait = promise.wait;
-  switch (promise.wait) {
-    case Routine::WaitKind::Scaled:
-      e.until = time_.time + promise.seconds;
-      break;
-    case Routine::WaitKind::Real:
-      e.until = time_.unscaledTime + promise.seconds;
-      break;
-    default:
-      e.readyFrame = time_.frameCount;
-      break;
-  }
-  QueueWake(slot);
-}
+void World::StopRoutine(RoutineHandle id) { routines_.Stop(id); }
 
-void World::QueueWake(uint32_t slot) {
-  RoutineEntry& e = routines_[slot];
-  e.ticket = ++wakeTickets_;
-  e.queued = true;
-  const auto later = [](const Wake& a, const Wake& b) { return a.until > b.until; };
-  switch (e.wait) {
-    case Routine::WaitKind::Scaled:
-      scaledWakes_.push_back({e.until, e.ticket, e.startOrder, slot});
-      std::push_heap(scaledWakes_.begin(), scaledWakes_.end(), later);
-      break;
-    case Routine::WaitKind::Real:
-      realWakes_.push_back({e.until, e.ticket, e.startOrder, slot});
-      std::push_heap(realWakes_.begin(), realWakes_.end(), later);
-      break;
-    default:
-      frameWakes_.push_back({static_cast<double>(e.readyFrame), e.ticket, e.startOrder, slot});
-      break;
-  }
-}
+void World::StopRoutinesOf(const SceneComponent& owner) { routines_.StopAllOf(owner); }
 
-// The entry leaves its owner's list at once; its coroutine is freed now, or once it suspends
-// if it is the one running, and its slot when the routine pass next drops it.
-void World::KillRoutineEntry(uint32_t slot) {
-  RoutineEntry& e = routines_[slot];
-  if (!e.dead) {
-    e.dead = true;
-    --liveRoutines_;
-    if (e.prevOfOwner != kNoRoutine)
-      routines_[e.prevOfOwner].nextOfOwner = e.nextOfOwner;
-    else
-      e.owner->firstRoutine_ = e.nextOfOwner;
-    if (e.nextOfOwner != kNoRoutine) routines_[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
-    e.prevOfOwner = e.nextOfOwner = kNoRoutine;
-    e.owner = nullptr;
-  }
-  if (e.running) return;
-  if (e.handle) {
-    Routine::Handle h = std::exchange(e.handle, {});
-    h.destroy();
-    // the slot is free at once; a wake-up still queued for it goes stale
-    e.ticket = 0;
-    if (e.queued) ++staleWakes_;
-    e.queued = false;
-    if (++e.generation == 0) e.generation = 1;
-    freeRoutines_.push_back(slot);
-  }
-}
-
-void World::StopRoutine(RoutineHandle id) {
-  const auto slot = static_cast<uint32_t>(id & 0xffffffffu);
-  const auto generation = static_cast<uint32_t>(id >> 32);
-  if (id == 0 || slot >= routines_.size()) return;
-  if (routines_[slot].generation == generation && !routines_[slot].dead) KillRoutineEntry(slot);
-}
-
-void World::StopRoutinesOf(const SceneComponent& owner) {
-  while (owner.firstRoutine_ != kNoRoutine) KillRoutineEntry(owner.firstRoutine_);
-}
-
-std::size_t World::RoutineCount() const { return liveRoutines_; }
-
-// Only the routines that are due are looked at: those whose wait ends by now, taken from the
-// queues, then resumed in the order they were started, as a walk over all of them would.
-// Routines started or made to wait again during the pass wait for the next one.
-void World::RunRoutines() {
-  if (staleWakes_ > 256 && 2 * staleWakes_ > scaledWakes_.size() + realWakes_.size() + frameWakes_.size())
-    DropStaleWakes();
-  dueWakes_.clear();
-  TakeDue(scaledWakes_, time_.time + kTimeEpsilon, dueWakes_);
-  TakeDue(realWakes_, time_.unscaledTime + kTimeEpsilon, dueWakes_);
-  std::size_t frameDue = 0;
-  while (frameDue < frameWakes_.size() && frameWakes_[frameDue].until < static_cast<double>(time_.frameCount))
-    ++frameDue;
-  dueWakes_.insert(dueWakes_.end(), frameWakes_.begin(), frameWakes_.begin() + static_cast<std::ptrdiff_t>(frameDue));
-  frameWakes_.erase(frameWakes_.begin(), frameWakes_.begin() + static_cast<std::ptrdiff_t>(frameDue));
-  if (dueWakes_.empty()) return;
-  std::sort(dueWakes_.begin(), dueWakes_.end(),
-            [](const Wake& a, const Wake& b) { return a.startOrder < b.startOrder; });
-  for (const Wake& w : dueWakes_) {
-    RoutineEntry& e = routines_[w.slot];
-    if (e.ticket != w.ticket) {
-      --staleWakes_;
-      continue;
-    }
-    if (e.dead) continue;  // stopped during this pass; its coroutine ends once it suspends
-    e.queued = false;
-    ResumeRoutine(w.slot);
-  }
-}
-
-void World::DropStaleWakes() {
-  const auto stale = [this](const Wake& w) { return routines_[w.slot].ticket != w.ticket; };
-  const auto later = [](const Wake& a, const Wake& b) { return a.until > b.until; };
-  std::erase_if(scaledWakes_, stale);
-  std::make_heap(scaledWakes_.begin(), scaledWakes_.end(), later);
-  std::erase_if(realWakes_, stale);
-  std::make_heap(realWakes_.begin(), realWakes_.end(), later);
-  std::erase_if(frameWakes_, stale);
-  staleWakes_ = 0;
-}
-
-void World::TakeDue(std::vector<Wake>& heap, double now, std::vector<Wake>& due) {
-  const auto later = [](const Wake& a, const Wake& b) { return a.until > b.until; };
-  while (!heap.empty() && heap.front().until <= now) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    due.push_back(heap.back());
-    heap.pop_back();
-  }
-}
+std::size_t World::RoutineCount() const { return routines_.count(); }
 
 void World::ScheduleCall(SceneComponent& owner, std::function<void()> call, float seconds) {
   scheduled_.push_back({std::move(call), owner.object_->id_, time_.time + seconds, ++scheduledOrder_});
@@ -557,42 +352,6 @@ void World::RunFirstTicks() {
   pendingKeep_.clear();
 }
 
-// Components that start or stop ticking during the pass are seen as the pass reaches their
-// place: the tick list is read afresh at each step, up to the components attached before it began.
-void World::RunTickStep(int list) {
-  static constexpr void (SceneComponent::*kSteps[kTickListCount])() = {
-      &SceneComponent::OnPhysicsStep, &SceneComponent::OnFrame, &SceneComponent::OnLateFrame};
-  const IndexSet& ticking = ticks_[list];
-  const auto step = kSteps[list];
-  const std::size_t n = components_.size();
-  // Components and their objects lie scattered on the heap: a crowd's pass is bound by fetching
-  // them, so the ones a few places ahead are asked for early. Only pointers read at that moment
-  // are followed; what ticks is still decided by the list at each step.
-  constexpr int kAhead = 8;
-  std::size_t ahead = ticking.FindFirst();
-  for (int k = 0; k < kAhead && ahead < n; ++k) {
-    PrefetchTicking(ahead);
-    ahead = ticking.FindNext(ahead + 1);
-  }
-  ++tickDepth_;
-  for (std::size_t i = ticking.FindFirst(); i < n; i = ticking.FindNext(i + 1)) {
-    if (ahead < n) {
-      PrefetchTicking(ahead);
-      ahead = ticking.FindNext(ahead + 1);
-    }
-    (components_[i]->*step)();
-  }
-  --tickDepth_;
-}
-
-void World::PrefetchTicking(std::size_t index) const {
-  if (index >= components_.size()) return;
-  const SceneComponent* c = components_[index];
-  if (!c) return;
-  __builtin_prefetch(c);
-  if (c->object_) c->object_->PrefetchTransform();
-}
-
 void World::Step(float deltaTime) {
   if (deltaTime < 0) deltaTime = 0;
   time_.frameCount++;
@@ -612,7 +371,7 @@ void World::Step(float deltaTime) {
       ++steps;
       time_.inPhysicsStep = true;
       time_.deltaTime = time_.fixedDeltaTime;
-      RunTickStep(kPhysicsList);
+      ticks_.Run(TickLists::kPhysics);
       physics_->DetectAndDispatch();
       time_.inPhysicsStep = false;
       time_.deltaTime = frameDelta;
@@ -622,10 +381,10 @@ void World::Step(float deltaTime) {
   }
 
   RunFirstTicks();
-  RunTickStep(kFrameList);
-  RunRoutines();
+  ticks_.Run(TickLists::kFrame);
+  routines_.Run();
   if (!scheduled_.empty()) RunScheduledCalls();
-  RunTickStep(kLateFrameList);
+  ticks_.Run(TickLists::kLateFrame);
 
   FlushDestroyed();
   if (pendingScene_) {
@@ -643,7 +402,7 @@ void World::RunDestroyCallbacks(SceneObject& o) {
       c->activeCalled_ = false;
       c->OnDeactivate();
     }
-    if (c->firstRoutine_ != kNoRoutine) StopRoutinesOf(*c);
+    if (RoutineScheduler::Owns(*c)) StopRoutinesOf(*c);
     if (c->created_) c->OnDestroyed();
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) RunDestroyCallbacks(*o.children_[i]);
@@ -683,7 +442,7 @@ void World::FlushDestroyed() {
     }
     flushing_.clear();
   }
-  if (tickDepth_ == 0 && componentHoles_ > 64 && 2 * componentHoles_ > components_.size()) CompactComponents();
+  ticks_.CompactIfSparse();
 }
 
 void World::ClearScene() {

@@ -13,34 +13,16 @@
 #include "engine/core/Services.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
-#include "engine/scene/IndexSet.h"
 #include "engine/scene/Project.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/detail/RoutineScheduler.h"
+#include "engine/scene/detail/TickLists.h"
 
 namespace vorn {
 
 class PhysicsSystem;
-
-/// The frame clock. Scaled values stand still while timeScale is 0.
-struct FrameTime {
-  /// Scaled seconds of this frame (the fixed step length inside physics steps, scaled).
-  float deltaTime = 0;
-  /// Real seconds of this frame.
-  float unscaledDeltaTime = 0;
-  /// Scaled seconds since the game started.
-  double time = 0;
-  /// Real seconds since the game started.
-  double unscaledTime = 0;
-  /// One global value that outlives scene loads.
-  float timeScale = 1;
-  /// Fixed physics step length, seconds (unscaled).
-  float fixedDeltaTime = 0.02f;
-  /// Frames run so far; the first frame is 1.
-  int64_t frameCount = 0;
-  bool inPhysicsStep = false;
-  double physicsAccumulator = 0;
-};
 
 /// Result of loading a scene: empty error on success, else "FILE: /json/pointer: what is wrong".
 using SceneLoadResult = Result<void>;
@@ -165,32 +147,6 @@ class World {
     std::unique_ptr<SceneObject> object;
     uint32_t generation = 1;
   };
-  // A routine's slot; slots are reused, the generation tells a stale RoutineHandle apart.
-  struct RoutineEntry {
-    Routine::Handle handle;
-    SceneComponent* owner = nullptr;
-    uint32_t generation = 1;
-    uint32_t prevOfOwner = kNoRoutine;  // the owner's routines, linked through their slots
-    uint32_t nextOfOwner = kNoRoutine;
-    Routine::WaitKind wait = Routine::WaitKind::None;
-    double until = 0;
-    int64_t readyFrame = 0;
-    uint64_t startOrder = 0;  // resumes in the same pass go oldest first
-    uint64_t ticket = 0;      // of its current wait: wake-ups with another are stale
-    bool running = false;
-    bool dead = true;
-    bool queued = false;  // a wake-up of its current wait is in a queue
-  };
-  // A routine's place in a wake-up queue.
-  struct Wake {
-    double until;  // seconds on the wait's clock, or the frame after which it is due
-    uint64_t ticket;
-    uint64_t startOrder;
-    uint32_t slot;
-  };
-  static constexpr uint32_t kNoRoutine = UINT32_MAX;
-  // The tick lists; list i holds the components whose tickSteps_ has bit 1 << i (TickStep).
-  enum TickList { kPhysicsList, kFrameList, kLateFrameList, kTickListCount };
   struct ScheduledCall {
     std::function<void()> call;
     ObjectId ownerObject;
@@ -201,24 +157,14 @@ class World {
   SceneObject& NewObject(std::string name, std::string fileId);
   void RegisterComponent(SceneComponent& c);
   void ForgetComponent(SceneComponent& c);
-  void CompactComponents();
   void UpdateTicking(SceneComponent& c);
-  void SetTicking(SceneComponent& c, bool ticking);
-  void RunTickStep(int list);
-  void PrefetchTicking(std::size_t index) const;
   void QueueFirstTick(SceneComponent& c);
   void ActivateTree(SceneObject& root);
   void NotifyActivated(SceneObject& object);
   void DeactivateTree(SceneObject& root, bool wasActive);
   void NotifyDeactivated(SceneObject& object);
   void RunFirstTicks();
-  void RunRoutines();
   void RunScheduledCalls();
-  void ResumeRoutine(uint32_t slot);
-  void KillRoutineEntry(uint32_t slot);
-  void QueueWake(uint32_t slot);
-  static void TakeDue(std::vector<Wake>& heap, double now, std::vector<Wake>& due);
-  void DropStaleWakes();
   void FlushDestroyed();
   void RunDestroyCallbacks(SceneObject& object);
   void FreeTree(SceneObject& object);
@@ -244,25 +190,9 @@ class World {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   uint32_t serial_ = 0;
-  // Every attached component in attachment order (nullptr where one has been freed, until the
-  // next compaction); a component's tickIndex_ is its place here.
-  std::vector<SceneComponent*> components_;
-  std::size_t componentHoles_ = 0;
-  int tickDepth_ = 0;  // tick steps running; components_ is not compacted meanwhile
-  // One tick list per TickStep bit: the places of the components that tick in that step.
-  IndexSet ticks_[kTickListCount];
-  std::vector<RoutineEntry> routines_;
-  std::vector<uint32_t> freeRoutines_;
-  // Waiting routines by clock: min-heaps on the due time for scaled and real seconds, and the
-  // frame waits in the order they were made (their frames never decrease).
-  std::vector<Wake> scaledWakes_;
-  std::vector<Wake> realWakes_;
-  std::vector<Wake> frameWakes_;
-  std::vector<Wake> dueWakes_;
-  uint64_t routineStarts_ = 0;
-  uint64_t wakeTickets_ = 0;
-  std::size_t staleWakes_ = 0;  // wake-ups left in the queues by routines that were stopped
-  std::size_t liveRoutines_ = 0;
+  // The components that tick in each step, and the routines, each in its own class.
+  TickLists ticks_;
+  RoutineScheduler routines_;
   std::vector<SceneComponent*> pendingStart_;
   std::vector<SceneComponent*> pendingKeep_;
   std::vector<SceneObject*> destroyQueue_;
