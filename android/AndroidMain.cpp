@@ -21,13 +21,13 @@
 #include <thread>
 
 #include "android/AssetContent.h"
+#include "android/EglWindow.h"
 #include "android/JniAndroidBridge.h"
 #include "android/LogAnalytics.h"
 #include "android/TouchTracker.h"
-#include "engine/draw/DrawList.h"
-#include "engine/draw/FontAtlas.h"
-#include "engine/draw/GlRenderer.h"
+#include "session/RunOptions.h"
 #include "session/Session.h"
+#include "session/WindowedGame.h"
 
 namespace vorn {
 namespace {

@@ -61,8 +61,8 @@ void TickLists::Compact() {
 }
 
 void TickLists::Run(List list) {
-  static constexpr void (SceneComponent::*kSteps[kCount])() = {
-      &SceneComponent::OnPhysicsStep, &SceneComponent::OnFrame, &SceneComponent::OnLateFrame};
+  static constexpr void (SceneComponent::*kSteps[kCount])() = {&SceneComponent::OnPhysicsStep, &SceneComponent::OnFrame,
+                                                               &SceneComponent::OnLateFrame};
   const IndexSet& ticking = lists_[list];
   const auto step = kSteps[list];
   const std::size_t n = components_.size();
