@@ -318,7 +318,9 @@ SceneObject* World::RefuseSpawn(const SceneObject& templ) {
   const std::size_t live = slots_.size() - freeSlots_.size();
   if (fault_.empty() && live + TreeSize(templ, kMaxObjects) <= kMaxObjects) return nullptr;
   if (fault_.empty()) {
-    fault_ = (sceneLabel_.empty() ? std::string("scene") : sceneLabel_) + ": spawning a copy of \"" + templ.fileId_ +
+    // Named by the scene file's object it came from: copies of copies are "road#6#2".
+    const std::string source = templ.fileId_.substr(0, templ.fileId_.find('#'));
+    fault_ = (sceneLabel_.empty() ? std::string("scene") : sceneLabel_) + ": spawning a copy of \"" + source +
              "\" would make more than " + std::to_string(kMaxObjects) +
              " objects (does a template spawn copies of itself?)";
     Log::Error(fault_);
