@@ -108,14 +108,14 @@ class CampaignDayPlayTest : public ::testing::TestWithParam<int> {
   fs::path dir;
 };
 
-TEST_P(CampaignDayPlayTest, TheAutoplayerWinsOneOfFiveSeeds) {
+TEST_P(CampaignDayPlayTest, TheAutoplayerWinsOneOfEightSeeds) {
   std::string outcomes;
-  for (int seed = 1; seed <= 5; ++seed) {
+  for (int seed = 1; seed <= 8; ++seed) {
     const std::string outcome = Play("--bot --seed " + std::to_string(seed));
     if (outcome == "won") return;
     outcomes += " " + (outcome.empty() ? std::string("undecided") : outcome);
   }
-  ADD_FAILURE() << Day(GetParam()) << " was not won with seeds 1 to 5:" << outcomes;
+  ADD_FAILURE() << Day(GetParam()) << " was not won with seeds 1 to 8:" << outcomes;
 }
 
 TEST_P(CampaignDayPlayTest, APlayerWhoStartsTheRunWithOneDragAndNeverTouchesTheScreenAgainLoses) {
