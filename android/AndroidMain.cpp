@@ -22,10 +22,10 @@
 #include <string>
 #include <thread>
 
+#include "android/AndroidTouchInput.h"
 #include "android/AssetContent.h"
 #include "android/JniAndroidBridge.h"
 #include "android/LogAnalytics.h"
-#include "android/TouchTracker.h"
 #include "app/Session.h"
 #include "engine/window/DrawList.h"
 #include "engine/window/FontAtlas.h"
@@ -217,7 +217,7 @@ class AndroidGame {
       __android_log_print(ANDROID_LOG_ERROR, kTag, "%s", error.c_str());
     list_.SetFont(&font_);
     shaderDir_ = options.contentDir + "/shaders";
-    feed_ = [this](InputState& input) { touches_.Apply(input, &session_->world()); };
+    feed_ = [this](InputState& input) { touches_.Apply(input); };
     return true;
   }
 
@@ -286,17 +286,17 @@ class AndroidGame {
     switch (kind) {
       case AMOTION_EVENT_ACTION_DOWN:
       case AMOTION_EVENT_ACTION_POINTER_DOWN:
-        touches_.OnPointer(TouchTracker::Action::Down, AMotionEvent_getPointerId(event, index), at(index));
+        touches_.OnPointer(AndroidTouchInput::Action::Down, AMotionEvent_getPointerId(event, index), at(index));
         return true;
       case AMOTION_EVENT_ACTION_UP:
       case AMOTION_EVENT_ACTION_POINTER_UP:
-        touches_.OnPointer(TouchTracker::Action::Up, AMotionEvent_getPointerId(event, index), at(index));
+        touches_.OnPointer(AndroidTouchInput::Action::Up, AMotionEvent_getPointerId(event, index), at(index));
         return true;
       case AMOTION_EVENT_ACTION_MOVE:
       case AMOTION_EVENT_ACTION_CANCEL:
         for (size_t i = 0; i < AMotionEvent_getPointerCount(event); ++i)
           touches_.OnPointer(
-              kind == AMOTION_EVENT_ACTION_MOVE ? TouchTracker::Action::Move : TouchTracker::Action::Cancel,
+              kind == AMOTION_EVENT_ACTION_MOVE ? AndroidTouchInput::Action::Move : AndroidTouchInput::Action::Cancel,
               AMotionEvent_getPointerId(event, i), at(i));
         return true;
       default:
@@ -355,7 +355,7 @@ class AndroidGame {
   FontAtlas font_;
   DrawList list_;
   std::string shaderDir_;
-  TouchTracker touches_;
+  AndroidTouchInput touches_;
   std::function<void(InputState&)> feed_;
   std::chrono::steady_clock::time_point last_;
 };

@@ -117,6 +117,19 @@ Result<ProjectSettings> Read(const nlohmann::json& j, const std::string& path) {
       }
     }
   }
+  if (j.contains("keyAxes")) {
+    const auto& axes = j["keyAxes"];
+    if (!axes.is_object()) return fail("/keyAxes", "expected {\"AXIS\": {\"KEY\": value}}");
+    for (const auto& [axis, keys] : axes.items()) {
+      const std::string ptr = "/keyAxes/" + EscapePointerToken(axis);
+      if (!keys.is_object()) return fail(ptr, "expected {\"KEY\": value from -1 to 1}");
+      for (const auto& [key, value] : keys.items()) {
+        Result<float> v = JsonToFloat(value);
+        if (!v || *v < -1 || *v > 1) return fail(ptr + "/" + EscapePointerToken(key), "expected a value from -1 to 1");
+        p.keyAxes.push_back({key, axis, *v});
+      }
+    }
+  }
   return p;
 }
 

@@ -35,6 +35,14 @@ struct ProjectSettings {
     std::string button;
   };
   std::vector<KeyButton> keyButtons;
+  /// A desktop key and the axis it moves while held, from "keyAxes" ({"Horizontal": {"Right": 1,
+  /// "Left": -1}, …}): -1..1, the strongest held key each way wins.
+  struct KeyAxis {
+    std::string key;
+    std::string axis;
+    float value = 0;
+  };
+  std::vector<KeyAxis> keyAxes;
   std::string contentDir;  ///< absolute, no trailing slash
 
   ProjectSettings();
