@@ -114,7 +114,8 @@ LanePlan PlanLane(const LaneQuery& q) {
   const Goal goal = ChooseGoal(q);
   std::array<TrackArea, kMaxAreas> buffer;
   bool spanningSoon = false;
-  const std::span<const TrackArea> areas(buffer.data(), static_cast<std::size_t>(CollectAreas(q, buffer, spanningSoon)));
+  const std::span<const TrackArea> areas(buffer.data(),
+                                         static_cast<std::size_t>(CollectAreas(q, buffer, spanningSoon)));
   // A plan is a lane to hold until the goal is passed (or a short while without one), then any
   // lane to get clear of what follows. Its cost: a knock-down (the sooner the worse), then how
   // far from the goal it passes.

@@ -25,12 +25,12 @@ void RunReport::PrintStatus(std::string_view scene, int64_t second, int playerCr
     std::snprintf(line_, sizeof line_,
                   "[%.*s %4lld s] player crowd %d, enemy crowd %d | player fortress %g, enemy fortress %g | frame "
                   "%.3f ms avg, %.3f ms max",
-                  nameLength, scene.data(), static_cast<long long>(second), playerCrowd, enemyCrowd,
-                  fortresses->player, fortresses->enemy, ms, secondMaxCost_ * 1000.0);
+                  nameLength, scene.data(), static_cast<long long>(second), playerCrowd, enemyCrowd, fortresses->player,
+                  fortresses->enemy, ms, secondMaxCost_ * 1000.0);
   } else {
-    std::snprintf(line_, sizeof line_, "[%.*s %4lld s] player crowd %d, enemy crowd %d | frame %.3f ms avg, %.3f ms max",
-                  nameLength, scene.data(), static_cast<long long>(second), playerCrowd, enemyCrowd, ms,
-                  secondMaxCost_ * 1000.0);
+    std::snprintf(line_, sizeof line_,
+                  "[%.*s %4lld s] player crowd %d, enemy crowd %d | frame %.3f ms avg, %.3f ms max", nameLength,
+                  scene.data(), static_cast<long long>(second), playerCrowd, enemyCrowd, ms, secondMaxCost_ * 1000.0);
   }
   Print();
   ResetSecond();
@@ -41,12 +41,14 @@ void RunReport::PrintOutcome(std::string_view scene, std::string_view outcome, d
   const int nameLength = static_cast<int>(scene.size());
   const int savedLength = static_cast<int>(savedLevel.size());
   if (!fortresses) {
-    std::snprintf(line_, sizeof line_, "%.*s: played %.1f s (the scene has no fortresses to decide it); saved level: %.*s",
-                  nameLength, scene.data(), seconds, savedLength, savedLevel.data());
+    std::snprintf(line_, sizeof line_,
+                  "%.*s: played %.1f s (the scene has no fortresses to decide it); saved level: %.*s", nameLength,
+                  scene.data(), seconds, savedLength, savedLevel.data());
   } else {
-    std::snprintf(line_, sizeof line_, "%.*s: %.*s after %.1f s (player fortress %g, enemy fortress %g); saved level: %.*s",
-                  nameLength, scene.data(), static_cast<int>(outcome.size()), outcome.data(), seconds,
-                  fortresses->player, fortresses->enemy, savedLength, savedLevel.data());
+    std::snprintf(line_, sizeof line_,
+                  "%.*s: %.*s after %.1f s (player fortress %g, enemy fortress %g); saved level: %.*s", nameLength,
+                  scene.data(), static_cast<int>(outcome.size()), outcome.data(), seconds, fortresses->player,
+                  fortresses->enemy, savedLength, savedLevel.data());
   }
   Print();
 }

@@ -85,8 +85,8 @@ void TouchTracker::Apply(InputState& input) {
   input.SetPointer(pointer_, pointerHeld);
   // A finger leaves once its last phase was written.
   std::erase_if(fingers_, [](const Finger& f) { return f.done; });
-  if (ownerKnown_ && std::none_of(fingers_.begin(), fingers_.end(),
-                                  [this](const Finger& f) { return f.pointerId == pointerOwner_; }))
+  if (ownerKnown_ &&
+      std::none_of(fingers_.begin(), fingers_.end(), [this](const Finger& f) { return f.pointerId == pointerOwner_; }))
     ownerKnown_ = false;
 }
 
