@@ -43,6 +43,16 @@ struct ProjectSettings {
     float value = 0;
   };
   std::vector<KeyAxis> keyAxes;
+  /// The animator bools that pose the jointed figures, from "figureBools" ({"fall": …,
+  /// "rise": …, "runAgain": …, "running": …}): the game's own parameter names. Empty: that
+  /// pose is not asked for by a bool (a figure still runs while it moves).
+  struct FigureBools {
+    std::string fall;
+    std::string rise;
+    std::string runAgain;
+    std::string running;
+  };
+  FigureBools figureBools;
   std::string contentDir;  ///< absolute, no trailing slash
 
   ProjectSettings();

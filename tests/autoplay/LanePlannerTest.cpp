@@ -62,8 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
              -2.25f,
              -1.75f,
              false},
-        Case{"enemy clones ahead draw the runner to their side", 0, {}, {}, {}, {{-2, 0, 20}, {-2.4f, 0, 30}}, -2,
-             -1.5f, false},
+        Case{"enemy clones ahead draw the runner to their side",
+             0,
+             {},
+             {},
+             {},
+             {{-2, 0, 20}, {-2.4f, 0, 30}},
+             -2,
+             -1.5f,
+             false},
         Case{"enemy clones right beside the runner do not", 0.5f, {}, {}, {}, {{-2, 0, 2}}, 0.25f, 0.5f, false},
         Case{"an obstacle just ahead is passed on the home side", 0, {kMiddleBlock}, {}, {}, {}, 1.5f, 4, false},
         Case{"an obstacle farther ahead leaves the lane for now", 0.5f, {kLaterBlock}, {}, {}, {}, 0.25f, 0.5f, false},
@@ -77,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
              -1.5f,
              false},
         Case{"an obstacle across the whole track ahead", 0, {{-5, 5, 8, 9}}, {}, {}, {}, -4, 4, true},
-        Case{"an obstacle across the whole track far ahead", 0, {{-5, 5, 60, 61}}, {}, {}, {}, 0.25f, 0.5f,
-             false}));
+        Case{"an obstacle across the whole track far ahead", 0, {{-5, 5, 60, 61}}, {}, {}, {}, 0.25f, 0.5f, false}));
 
 }  // namespace
 }  // namespace vorn
