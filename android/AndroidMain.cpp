@@ -20,11 +20,12 @@
 #include <string>
 #include <thread>
 
+#include "android/AndroidTouchInput.h"
 #include "android/AssetContent.h"
 #include "android/EglWindow.h"
 #include "android/JniAndroidBridge.h"
 #include "android/LogAnalytics.h"
-#include "android/TouchTracker.h"
+#include "android/AndroidTouchInput.h"
 #include "session/RunOptions.h"
 #include "session/Session.h"
 #include "session/WindowedGame.h"
@@ -205,17 +206,17 @@ class AndroidGame {
     switch (kind) {
       case AMOTION_EVENT_ACTION_DOWN:
       case AMOTION_EVENT_ACTION_POINTER_DOWN:
-        touches_.OnPointer(TouchTracker::Action::Down, AMotionEvent_getPointerId(event, index), at(index));
+        touches_.OnPointer(AndroidTouchInput::Action::Down, AMotionEvent_getPointerId(event, index), at(index));
         return true;
       case AMOTION_EVENT_ACTION_UP:
       case AMOTION_EVENT_ACTION_POINTER_UP:
-        touches_.OnPointer(TouchTracker::Action::Up, AMotionEvent_getPointerId(event, index), at(index));
+        touches_.OnPointer(AndroidTouchInput::Action::Up, AMotionEvent_getPointerId(event, index), at(index));
         return true;
       case AMOTION_EVENT_ACTION_MOVE:
       case AMOTION_EVENT_ACTION_CANCEL:
         for (size_t i = 0; i < AMotionEvent_getPointerCount(event); ++i)
           touches_.OnPointer(
-              kind == AMOTION_EVENT_ACTION_MOVE ? TouchTracker::Action::Move : TouchTracker::Action::Cancel,
+              kind == AMOTION_EVENT_ACTION_MOVE ? AndroidTouchInput::Action::Move : AndroidTouchInput::Action::Cancel,
               AMotionEvent_getPointerId(event, i), at(i));
         return true;
       default:
@@ -264,7 +265,7 @@ class AndroidGame {
   uint64_t resized_ = 0;
   bool finishing_ = false;
   std::unique_ptr<Session> session_;
-  TouchTracker touches_;
+  AndroidTouchInput touches_;
   WindowRunOptions windowRun_;
   std::unique_ptr<WindowedGame<EglWindow>> game_;
 };

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "android/TouchTracker.h"
+#include "android/AndroidTouchInput.h"
 
 namespace vorn {
 
-void EglWindow::Input::Apply(InputState& input, World* world) {
-  if (touches_) touches_->Apply(input, world);
+void EglWindow::Input::Apply(InputState& input) {
+  if (touches_) touches_->Apply(input);
 }
 
 bool EglWindow::Open(const Options&, std::string& error) {

@@ -13,8 +13,7 @@ struct ANativeWindow;
 namespace vorn {
 
 class InputState;
-class TouchTracker;
-class World;
+class AndroidTouchInput;
 
 /// The phone's window as the windowed game's window: an EGL surface with a GL ES 3 context on
 /// the ANativeWindow the system hands over, fed by the activity's touch tracker. The system
@@ -31,14 +30,14 @@ class EglWindow {
   /// The touches as the windowed game reads a window's input.
   class Input {
    public:
-    void Track(TouchTracker* touches) { touches_ = touches; }
-    void Apply(InputState& input, World* world);
+    void Track(AndroidTouchInput* touches) { touches_ = touches; }
+    void Apply(InputState& input);
     bool SetKeyButtons(std::span<const ProjectSettings::KeyButton>) { return true; }  // no keyboard
     bool fpsShown() const { return fpsShown_; }
     void SetFpsShown(bool shown) { fpsShown_ = shown; }
 
    private:
-    TouchTracker* touches_ = nullptr;
+    AndroidTouchInput* touches_ = nullptr;
     bool fpsShown_ = false;
   };
 
@@ -48,7 +47,7 @@ class EglWindow {
   EglWindow& operator=(const EglWindow&) = delete;
 
   /// The system's window to open on and the tracker its touches go to; before Open.
-  void Attach(ANativeWindow* window, TouchTracker* touches) {
+  void Attach(ANativeWindow* window, AndroidTouchInput* touches) {
     window_ = window;
     input_.Track(touches);
   }

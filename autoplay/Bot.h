@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "autoplay/LanePlanner.h"
+#include "autoplay/RunReport.h"
 #include "engine/core/Input.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Ref.h"
@@ -28,14 +31,13 @@ class SceneObject;
 class UIButton;
 class World;
 
-/// The autoplayer behind --bot. It plays through the input model only, like one finger on the
-/// screen: it keeps the finger down and dragging to hold the run speed, steers toward the clone
-/// and shield pick-ups and around obstacles, lifts the finger to release its trail's clones
-/// before a knock-down would waste them, and taps the outcome screen's button once a level is
-/// decided. It reads positions and state from the scene to decide and never changes them.
-///
-/// It also keeps the run's report: one status line per second of game time and one line per
-/// decided level with the outcome and the level that is saved then.
+/// The autoplayer behind --bot, the glue between the scene, the lane planner and the run
+/// report. It plays through the input model only, like one finger on the screen: it keeps the
+/// finger down and dragging to hold the run speed, steers to the lane PlanLane chooses, lifts
+/// the finger to release its trail's clones before a knock-down would waste them, and taps the
+/// outcome screen's button once a level is decided (the frame loop's UIPointerPass clicks it,
+/// as for any finger). It reads positions and state from the scene to decide and never changes
+/// them; what it sees goes into the RunReport.
 class Bot {
  public:
   /// `levels`: how many decided levels end the run. Lines go to `out` (nullptr: none).
@@ -45,8 +47,8 @@ class Bot {
   Bot& operator=(const Bot&) = delete;
 
   /// Adds this frame's touch, between the input frame's start and end (Session::Frame's
-  /// feedInput). A tap on an outcome button is completed here as the window completes a
-  /// click: a press and a release on the button's rectangle, then the button's Click().
+  /// feedInput). A tap on an outcome button is a touch that begins on the button and ends on
+  /// it the next frame.
   void Feed(World& world, InputState& input);
 
   /// After each frame: the status line of a new second, the outcome line of a decided level.
@@ -66,31 +68,14 @@ class Bot {
     Ref<SceneObject> object;
     Ref<BoxCollider> box;
   };
-  /// A box in the ground plane: x and z from lo to hi.
-  struct Area {
-    float loX, hiX, loZ, hiZ;
-  };
   enum class Finger { Up, Down };
   enum class Phase { Playing, Decided, Tapping, Pressed, Leaving };
 
   void Scan(World& world);
   void OnSceneLoaded(World& world);
-  bool FindArea(const Obstacle& o, Area& out) const;
-  /// The lateral position to head for, given where the runner is.
-  /// Where to pass: a lateral position and the seconds until it is reached (-1: no pick-up, just
-  /// a lane to keep).
-  struct Goal {
-    float x;
-    float seconds;
-  };
-  Goal ChooseGoal(float x, float z, float forwardSpeed, float sideSpeed) const;
-  int CollectAreas(float z, float forwardSpeed, Area* areas, bool& spanningSoon) const;
-  /// Runs the steering toward `lane` from time `from` to `to`; returns the time of the first
-  /// knock-down, or -1. `x` ends where the runner would be.
-  static float FirstHit(const Area* areas, int count, float& x, float z, float forwardSpeed, float sideSpeed,
-                        float lane, float from, float to);
-  float ChooseLane(float x, float z, float forwardSpeed, float sideSpeed, const Goal& goal, bool& blockedSoon) const;
-  float HomeLane(float z) const;
+  bool FindArea(const Obstacle& o, TrackArea& out) const;
+  /// The planner's view of the track from where the runner is.
+  LanePlan Plan(Vec3 runner, float forwardSpeed, float sideSpeed);
   void Play(World& world, InputState& input);
   void TapButton(World& world, InputState& input);
   void PutDown(InputState& input, Vec2 at);
@@ -100,12 +85,11 @@ class Bot {
   UIButton* OutcomeButton() const;
   int CountClones(bool enemy) const;
   float Health(const Ref<VornRunner::DestructableBox>& box) const;
-  void PrintStatus(World& world);
+  std::optional<RunReport::Fortresses> FortressHealth() const;
   void PrintOutcome(World& world);
-  void Print(const char* line);
 
   int levels_;
-  std::FILE* out_;
+  RunReport report_;
   World* hooked_ = nullptr;
 
   // The scene as the bot knows it; found again after each scene load.
@@ -122,6 +106,11 @@ class Bot {
   std::vector<Ref<VornRunner::EnableShield>> shieldPickups_;
   std::vector<Obstacle> obstacles_;
   std::vector<Ref<VornRunner::Clone>> clones_;
+  // The planner's inputs, filled again each frame (their room is kept).
+  std::vector<TrackArea> areas_;
+  std::vector<Vec3> clonePickupsAt_;
+  std::vector<Vec3> shieldPickupsAt_;
+  std::vector<Vec3> enemiesAt_;
   std::string sceneName_;
   double levelStart_ = 0;
 
@@ -136,19 +125,17 @@ class Bot {
   Phase phase_ = Phase::Playing;
   bool levelWon_ = false;
   int waitFrames_ = 0;
-  Ref<UIButton> tapped_;
   int decided_ = 0;
   int won_ = 0;
   bool done_ = false;
   bool reported_ = false;
   double decidedAt_ = 0;
-  float allyHealthAtEnd_ = 0;
-  float enemyHealthAtEnd_ = 0;
+  // The fortresses' health when the level was decided (or the run stopped); none without them.
+  std::optional<RunReport::Fortresses> healthAtEnd_;
+  // The tap on the outcome button was made; its click (and the save it writes) happens in the
+  // frame, so the outcome line follows it.
+  bool outcomePending_ = false;
   int64_t lastSecond_ = -1;
-  double secondCost_ = 0;
-  double secondMaxCost_ = 0;
-  int secondFrames_ = 0;
-  char line_[256] = {};
 };
 
 }  // namespace vorn

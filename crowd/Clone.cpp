@@ -7,6 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "rules/DamageInterface.h"
+#include "rules/GameLayers.h"
 
 namespace VornRunner {
 
@@ -46,9 +47,9 @@ vorn::Routine Clone::StartRunning() {
 void Clone::OnTriggerEntry(vorn::Collider& other) {
   vorn::SceneObject& o = other.object();
   const int layer = o.layer();
-  const int opponents = enemy ? kAllyLayer : kEnemyLayer;
-  if (layer != opponents && layer != kDamageableLayer) return;
-  if (layer == kDamageableLayer)
+  const int opponents = enemy ? GameLayers::kAllyClone : GameLayers::kEnemyClone;
+  if (layer != opponents && layer != GameLayers::kDamageable) return;
+  if (layer == GameLayers::kDamageable)
     if (DamageInterface* target = DamageInterface::FindOn(o)) target->ReceiveDamage(damage);
   if (enemy)
     DisableEnemy();

@@ -39,11 +39,6 @@ class Clone : public vorn::SceneComponent, public EnemyUnit {
   /// The runner controller on the clone's own object, found at the first tick.
   vorn::Ref<PlayerController> playerController;
 
-  static constexpr int kRunnerLayer = 8;
-  static constexpr int kAllyLayer = 10;
-  static constexpr int kEnemyLayer = 11;
-  static constexpr int kDamageableLayer = 12;
-
   void OnActivate() override;
   void OnFirstTick() override;
   void OnTriggerEntry(vorn::Collider& other) override;

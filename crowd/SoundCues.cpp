@@ -1,7 +1,9 @@
 #include "crowd/SoundCues.h"
 
 #include <algorithm>
+#include <cassert>
 
+#include "crowd/GameSounds.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 
@@ -20,6 +22,9 @@ void SoundCues::Reflect(vorn::TypeBuilder<SoundCues>& type) {
 }
 
 void SoundCues::OnFirstTick() {
+  const auto cues = GameSounds::All();
+  assert(cues.size() == kKinds && cues[kLose].name == GameSounds::kLose && "GameSounds lists the kinds in order");
+  for (int k = 0; k < kKinds; ++k) ids_[k] = object().world().audio().Define(cues[k].name, cues[k].notes);
   pickupActive_.assign(pickups.size(), false);
   for (std::size_t i = 0; i < pickups.size(); ++i)
     if (const vorn::SceneObject* p = pickups[i].Get()) pickupActive_[i] = p->activeInHierarchy();
@@ -32,7 +37,7 @@ void SoundCues::OnFirstTick() {
   burstActive_.assign(copies, false);
 }
 
-void SoundCues::Cue(vorn::SoundCue cue, float loudness) { object().world().audio().Play(cue, volume * loudness); }
+void SoundCues::Cue(Kind kind, float loudness) { object().world().audio().Play(ids_[kind], volume * loudness); }
 
 void SoundCues::OnFrame() {
   bool picked = false;
@@ -42,11 +47,11 @@ void SoundCues::OnFrame() {
     if (pickupActive_[i] && !active) picked = true;
     pickupActive_[i] = active;
   }
-  if (picked) Cue(vorn::SoundCue::Pickup, 1);
+  if (picked) Cue(kPickup, 1);
 
   if (const vorn::UIShowAnimation* c = counter.Get(); c && c->playCount() != counterPlays_) {
     counterPlays_ = c->playCount();
-    Cue(vorn::SoundCue::Release, 1);
+    Cue(kRelease, 1);
   }
 
   bool traded = false;
@@ -65,7 +70,7 @@ void SoundCues::OnFrame() {
   const double now = object().world().time().unscaledTime;
   if (traded && now - lastPop_ >= popSpacing) {
     lastPop_ = now;
-    Cue(vorn::SoundCue::TradePop, 0.6f);
+    Cue(kTradePop, 0.6f);
   }
 
   bool hit = false;
@@ -75,15 +80,15 @@ void SoundCues::OnFrame() {
     if (health_[i] > 0 && h < health_[i]) hit = true;
     health_[i] = h;
   }
-  if (hit) Cue(vorn::SoundCue::FortressHit, 1);
+  if (hit) Cue(kFortressHit, 1);
 
   if (const vorn::SceneObject* w = winScreen.Get(); w && !won_ && w->activeInHierarchy()) {
     won_ = true;
-    Cue(vorn::SoundCue::Win, 1);
+    Cue(kWin, 1);
   }
   if (const vorn::SceneObject* l = loseScreen.Get(); l && !lost_ && l->activeInHierarchy()) {
     lost_ = true;
-    Cue(vorn::SoundCue::Lose, 1);
+    Cue(kLose, 1);
   }
 }
 

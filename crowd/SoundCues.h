@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "combat/DestructableBox.h"
@@ -14,7 +15,8 @@ namespace VornRunner {
 /// The level's sounds, from what the player sees happen: a pick-up taken, clones released (the
 /// counter pops), a trade (a burst from the effect pools), a fortress hit, the win and the loss.
 /// It only watches; at most one sound of a kind starts per frame, and trade pops are spaced out
-/// so a big battle does not drown everything.
+/// so a big battle does not drown everything. The sounds are the game's (crowd/GameSounds.h),
+/// defined with the world's sound output at the first tick.
 class SoundCues : public vorn::SceneComponent {
   VORN_COMPONENT(SoundCues);
 
@@ -36,8 +38,10 @@ class SoundCues : public vorn::SceneComponent {
   void OnFrame() override;
 
  private:
-  void Cue(vorn::SoundCue cue, float volume);
+  enum Kind { kPickup, kRelease, kTradePop, kFortressHit, kWin, kLose, kKinds };
+  void Cue(Kind kind, float volume);
 
+  std::array<vorn::SoundId, kKinds> ids_{};
   std::vector<bool> pickupActive_;
   std::vector<bool> burstActive_;
   std::vector<float> health_;

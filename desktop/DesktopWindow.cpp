@@ -81,6 +81,9 @@ bool DesktopWindow::Open(const Options& options, std::string& error) {
   glfwSetKeyCallback(w, [](GLFWwindow* win, int key, int, int action, int) {
     if (action != GLFW_REPEAT) Owner(win)->HandleKey(key, action == GLFW_PRESS);
   });
+  glfwSetWindowFocusCallback(w, [](GLFWwindow* win, int focused) {
+    if (!focused) Owner(win)->input_.OnFocusLost();
+  });
   input_.OnScreenSize(FramebufferSize());
   return true;
 }

@@ -120,8 +120,9 @@ void Session::Frame(float dt, const std::function<void(InputState&)>& feedInput)
   if (script_) script_->Apply(next, input);
   if (feedInput) feedInput(input);
   input.EndInput();
-  // Invokes run before the frame, like an on-screen control's click.
+  // Clicks and invokes run before the frame's components.
   world_->time().frameCount = next - 1;
+  pointerPass_.Run(*world_, input);
   RunInvokes(next);
   world_->Step(dt);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/UIPointerPass.h"
 #include "engine/scene/World.h"
 #include "session/InputScript.h"
 
@@ -39,7 +40,9 @@ class Session {
   static std::unique_ptr<Session> Start(const Options& options, std::string& error);
 
   /// Runs one frame of dt seconds. `feedInput` (a window or a bot) may add input after the
-  /// script's; it is called between the input frame's start and end.
+  /// script's; it is called between the input frame's start and end. Then the on-screen
+  /// buttons take the frame's touches (UIPointerPass), the --invoke calls of the frame run, and
+  /// the world steps.
   void Frame(float dt, const std::function<void(InputState&)>& feedInput = {});
 
   /// Ends the run's outputs (the events file); false with "FILE: cannot write: reason" when
@@ -56,6 +59,7 @@ class Session {
   void RunInvokes(int64_t frame);
   std::unique_ptr<World> world_;
   std::optional<InputScript> script_;
+  UIPointerPass pointerPass_;
   std::vector<ScheduledInvoke> invokes_;
   std::string invokeError_;
 };

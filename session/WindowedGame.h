@@ -36,7 +36,8 @@ class WindowedGame {
     w.vsync = options_.fixedDt <= 0;
     if (!window_.Open(w, error)) return false;
     window_.input().SetFpsShown(options_.showFps);
-    if (!window_.input().SetKeyButtons(session_.world().project().keyButtons))
+    if (!window_.input().SetKeyButtons(session_.world().project().keyButtons) ||
+        !window_.input().SetKeyAxes(session_.world().project().keyAxes))
       std::fprintf(stderr, "vorn-runner: the project's key map names a key the window does not know\n");
     std::string fontError;
     if (!font_.Load(options_.fontPath.empty() ? FontAtlas::DefaultFontPath() : options_.fontPath, fontError))
@@ -62,7 +63,7 @@ class WindowedGame {
     }
     World& world = session_.world();
     session_.Frame(static_cast<float>(dt), [&](InputState& input) {
-      window_.input().Apply(input, &world);
+      window_.input().Apply(input);
       if (options_.feedInput) options_.feedInput(input);
     });
     const Vec2 fb = window_.FramebufferSize();

@@ -6,27 +6,36 @@ namespace vorn {
 
 namespace {
 
-constexpr std::array<std::string_view, kSoundCueCount> kNames = {"pickup",       "release", "trade-pop",
-                                                                 "fortress-hit", "win",     "lose"};
-
 class SilentAudio final : public AudioOutput {
  protected:
-  void Emit(SoundCue, float) override {}
+  void Emit(SoundId, float) override {}
 };
 
 }  // namespace
 
-std::string_view SoundCueName(SoundCue cue) { return kNames[static_cast<std::size_t>(cue)]; }
+SoundId AudioOutput::Define(std::string_view name, std::span<const SoundNote> notes) {
+  if (std::optional<SoundId> known = Find(name)) return *known;
+  const auto id = static_cast<SoundId>(cues_.size());
+  cues_.push_back({std::string(name), 0});
+  Prepare(id, name, notes);
+  return id;
+}
 
-std::optional<SoundCue> SoundCueFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) return static_cast<SoundCue>(i);
+std::optional<SoundId> AudioOutput::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < cues_.size(); ++i)
+    if (cues_[i].name == name) return static_cast<SoundId>(i);
   return std::nullopt;
 }
 
-void AudioOutput::Play(SoundCue cue, float volume) {
-  ++requests_[static_cast<std::size_t>(cue)];
+void AudioOutput::Play(SoundId cue, float volume) {
+  if (cue < 0 || static_cast<std::size_t>(cue) >= cues_.size()) return;
+  ++cues_[static_cast<std::size_t>(cue)].requests;
   Emit(cue, std::clamp(volume, 0.0f, 1.0f));
+}
+
+int AudioOutput::requests(std::string_view name) const {
+  const std::optional<SoundId> id = Find(name);
+  return id ? cues_[static_cast<std::size_t>(*id)].requests : 0;
 }
 
 std::unique_ptr<AudioOutput> MakeSilentAudio() { return std::make_unique<SilentAudio>(); }

@@ -1,36 +1,48 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/audio/SoundNote.h"
 
 namespace vorn {
 
-/// The game's short sound cues, all made procedurally (engine/audio/SoundSynth.h).
-enum class SoundCue : uint8_t { Pickup, Release, TradePop, FortressHit, Win, Lose };
-inline constexpr int kSoundCueCount = 6;
+/// A sound cue of an output, as `Define` numbers them from 0.
+using SoundId = int;
 
-/// "pickup", "release", "trade-pop", "fortress-hit", "win", "lose".
-std::string_view SoundCueName(SoundCue cue);
-std::optional<SoundCue> SoundCueFromName(std::string_view name);
-
-/// Where the game's sound requests go. Every back end counts the requests, so a headless run
-/// (silent) can be checked for the sounds it would have made.
+/// Where the game's sound requests go. The game defines its short cues by name, as notes the
+/// engine synthesises (engine/audio/SoundSynth.h), and plays them by the id it gets back. Every
+/// back end counts the requests, so a headless run (silent) can be checked for the sounds it
+/// would have made.
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
+  /// Defines a cue, or finds the one of that name already defined (its notes stay as they
+  /// were); the back end prepares its samples now, not when it plays.
+  SoundId Define(std::string_view name, std::span<const SoundNote> notes);
+  /// The id of a defined cue, or nothing.
+  std::optional<SoundId> Find(std::string_view name) const;
   /// Starts a cue at `volume` (0..1) now; never blocks. A back end with no voice free drops it.
-  void Play(SoundCue cue, float volume = 1);
-  /// Requests made so far for a cue.
-  int requests(SoundCue cue) const { return requests_[static_cast<std::size_t>(cue)]; }
+  /// An id that was never defined plays nothing.
+  void Play(SoundId cue, float volume = 1);
+  /// Requests made so far for a cue; 0 for a name never defined.
+  int requests(std::string_view name) const;
 
  protected:
-  virtual void Emit(SoundCue cue, float volume) = 0;
+  /// A new cue: make what it takes to play it (its samples, a buffer).
+  virtual void Prepare(SoundId /*cue*/, std::string_view /*name*/, std::span<const SoundNote> /*notes*/) {}
+  virtual void Emit(SoundId cue, float volume) = 0;
 
  private:
-  std::array<int, kSoundCueCount> requests_{};
+  struct Cue {
+    std::string name;
+    int requests = 0;
+  };
+  std::vector<Cue> cues_;
 };
 
 /// Plays nothing: headless runs, tests, --mute.

@@ -1,8 +1,8 @@
 #include "engine/core/WindowInput.h"
 
+#include <algorithm>
+
 #include "engine/core/Input.h"
-#include "engine/render/UIElements.h"
-#include "engine/scene/World.h"
 
 namespace vorn {
 
@@ -41,12 +41,10 @@ constexpr NamedKey kKeyNames[] = {
     {"LeftControl", Key::LeftControl},
 };
 
-// The topmost active, enabled button under a point (the last one made wins).
-UIButton* ButtonAt(World& world, Vec2 point) {
-  UIButton* hit = nullptr;
-  for (UIButton* b : world.FindObjectsOfType<UIButton>())
-    if (b->enabled() && b->Contains(point)) hit = b;
-  return hit;
+const NamedKey* FindKey(std::string_view name) {
+  for (const NamedKey& k : kKeyNames)
+    if (k.name == name) return &k;
+  return nullptr;
 }
 
 }  // namespace
@@ -55,10 +53,7 @@ bool WindowInput::SetKeyButtons(std::span<const ProjectSettings::KeyButton> bind
   keyButtons_.clear();
   bool allKnown = true;
   for (const ProjectSettings::KeyButton& b : bindings) {
-    const NamedKey* found = nullptr;
-    for (const NamedKey& k : kKeyNames)
-      if (k.name == b.key) found = &k;
-    if (found)
+    if (const NamedKey* found = FindKey(b.key))
       keyButtons_.push_back({found->key, b.button});
     else
       allKnown = false;
@@ -66,19 +61,33 @@ bool WindowInput::SetKeyButtons(std::span<const ProjectSettings::KeyButton> bind
   return allKnown;
 }
 
-void WindowInput::OnCursor(Vec2 pixel) { cursor_ = pixel; }
+bool WindowInput::SetKeyAxes(std::span<const ProjectSettings::KeyAxis> bindings) {
+  keyAxes_.clear();
+  bool allKnown = true;
+  for (const ProjectSettings::KeyAxis& a : bindings) {
+    if (const NamedKey* found = FindKey(a.key))
+      keyAxes_.push_back({found->key, a.axis, a.value});
+    else
+      allKnown = false;
+  }
+  return allKnown;
+}
+
+void WindowInput::OnCursor(Vec2 pixel) {
+  cursor_ = pixel;
+  touches_.OnHover(pixel);
+  touches_.OnPointer(TouchTracker::Action::Move, kMousePointer, pixel);
+}
 
 void WindowInput::OnMouseButton(bool down, Vec2 pixel) {
   cursor_ = pixel;
-  if (down && !held_) {
-    held_ = true;
-    pressedSinceFrame_ = true;
-    pressAt_ = pixel;
-  } else if (!down && held_) {
-    held_ = false;
-    releasedSinceFrame_ = true;
-    releaseAt_ = pixel;
-  }
+  touches_.OnHover(pixel);
+  touches_.OnPointer(down ? TouchTracker::Action::Down : TouchTracker::Action::Up, kMousePointer, pixel);
+}
+
+void WindowInput::OnFocusLost() {
+  touches_.CancelAll();
+  for (bool& k : keys_) k = false;
 }
 
 void WindowInput::OnKey(int key, bool down) {
@@ -87,78 +96,20 @@ void WindowInput::OnKey(int key, bool down) {
   keys_[key] = down;
 }
 
-void WindowInput::Apply(InputState& input, World* world) {
+void WindowInput::Apply(InputState& input) {
   input.SetScreenSize(screen_);
+  touches_.Apply(input);
 
-  // Touch 0 from the primary button.
-  Touch t;
-  t.fingerId = 0;
-  bool emit = false;
-  bool deferred = false;  // a new press waits for the next frame
-  if (touching_ && endPending_) {
-    // Released last frame right after going down: end now.
-    t.phase = TouchPhase::Ended;
-    t.position = endAt_;
-    t.deltaPosition = {endAt_.x - lastTouch_.x, endAt_.y - lastTouch_.y};
-    emit = true;
-    touching_ = false;
-    endPending_ = false;
-    deferred = pressedSinceFrame_;
-  }
-  if (!emit && pressedSinceFrame_ && !touching_) {
-    t.phase = TouchPhase::Began;
-    t.position = pressAt_;
-    touching_ = true;
-    endPending_ = releasedSinceFrame_;
-    endAt_ = releaseAt_;
-    emit = true;
-  } else if (!emit && touching_) {
-    const Vec2 at = releasedSinceFrame_ ? releaseAt_ : cursor_;
-    t.position = at;
-    t.deltaPosition = {at.x - lastTouch_.x, at.y - lastTouch_.y};
-    if (releasedSinceFrame_) {
-      t.phase = TouchPhase::Ended;
-      touching_ = false;
-    } else {
-      t.phase = (t.deltaPosition.x != 0 || t.deltaPosition.y != 0) ? TouchPhase::Moved : TouchPhase::Stationary;
+  // Keyboard. An axis is the strongest held key each way: opposite keys cancel out.
+  for (const AxisBinding& a : keyAxes_) {
+    float up = 0, down = 0;
+    for (const AxisBinding& other : keyAxes_) {
+      if (other.axis != a.axis || !Held(other.key)) continue;
+      up = std::max(up, other.value);
+      down = std::min(down, other.value);
     }
-    emit = true;
+    input.SetAxisRaw(a.axis, up + down);
   }
-  if (emit) {
-    input.AddTouch(t);
-    lastTouch_ = t.position;
-  }
-
-  // The pointer: a press between frames counts as held for this frame.
-  input.SetPointer(cursor_, held_ || pressedSinceFrame_);
-
-  // Buttons on screen: pressed on one, released on the same one.
-  if (world && !deferred) {
-    if (pressedSinceFrame_) {
-      UIButton* b = ButtonAt(*world, pressAt_);
-      const ObjectId id = b ? b->object().id() : ObjectId{};
-      pressedButtonIndex_ = id.index;
-      pressedButtonGeneration_ = id.generation;
-    }
-    if (releasedSinceFrame_ && pressedButtonGeneration_ != 0) {
-      SceneObject* o = world->Resolve({pressedButtonIndex_, pressedButtonGeneration_});
-      pressedButtonGeneration_ = 0;
-      UIButton* b = o && o->activeInHierarchy() ? o->GetComponent<UIButton>() : nullptr;
-      if (b && b->enabled() && b->Contains(releaseAt_)) b->Click();
-    }
-  }
-  if (!deferred) {
-    pressedSinceFrame_ = false;
-    releasedSinceFrame_ = false;
-  }
-
-  // Keyboard.
-  const float h = (Held(Key::Right) || Held(Key::D) ? 1.0f : 0.0f) - (Held(Key::Left) || Held(Key::A) ? 1.0f : 0.0f);
-  const float v = (Held(Key::Up) || Held(Key::W) ? 1.0f : 0.0f) - (Held(Key::Down) || Held(Key::S) ? 1.0f : 0.0f);
-  input.SetAxisRaw("Player1_Horizontal", h);
-  input.SetAxisRaw("Player1_Vertical", v);
-  input.SetAxisRaw("Horizontal", h);
-  input.SetAxisRaw("Vertical", v);
   // Several keys may feed one button: held when any of them is.
   for (const KeyBinding& b : keyButtons_) {
     bool held = false;

@@ -1,17 +1,18 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/ScreenSize.h"
+#include "engine/core/TouchTracker.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Project.h"
 
 namespace vorn {
 
 class InputState;
-class World;
 
 /// Keys the window translates, numbered as the desktop window library numbers them.
 enum class Key : int {
@@ -45,30 +46,39 @@ enum class Key : int {
 
 /// Turns window events into the game's input model, one frame at a time. Events arrive
 /// between frames (in framebuffer pixels, y up); `Apply` writes the frame's input:
-/// - the primary mouse button held and dragged is touch 0: Began on the frame it went down,
-///   then Moved or Stationary, Ended on the frame it came up (a press and release between two
-///   frames gives Began, then Ended the frame after);
-/// - the mouse is the pointer with its primary button;
-/// - arrows and W/A/S/D feed the axes Player1_Horizontal / Player1_Vertical (and Horizontal /
-///   Vertical);
-/// - keys hold the input buttons the project's key map names (content/project.json's
-///   "keyButtons": Space is Player1_Jump and Jump, Escape is "Cancel", on which a level pauses
-///   and the title closes the game, and so on);
+/// - the primary mouse button is a finger of the touch tracker (touch 0 when it is alone): a
+///   press is a finger down, dragging moves it, a release lifts it, and losing the focus
+///   cancels it; the mouse is also the pointer;
+/// - keys feed the axes of the project's key map (content/project.json's "keyAxes": the
+///   arrows and W/A/S/D are Player1_Horizontal / Player1_Vertical, and so on);
+/// - keys hold the input buttons the project's key map names ("keyButtons": Space is
+///   Player1_Jump and Jump, Escape is "Cancel", on which a level pauses and the title closes the
+///   game, and so on);
 /// - F also shows or hides the frame rate readout.
+/// What a press on an on-screen button does is the frame loop's UIPointerPass, as for touches.
 class WindowInput {
  public:
+  /// The mouse's id among the tracker's pointers (no browser or phone numbers a finger so).
+  static constexpr int64_t kMousePointer = std::numeric_limits<int64_t>::min();
+
   void OnCursor(Vec2 pixel);
   void OnMouseButton(bool down, Vec2 pixel);
+  /// The window lost the keyboard and mouse: a held button is canceled, keys are let go.
+  void OnFocusLost();
   void OnKey(int key, bool down);
   void OnScreenSize(Vec2 pixels) { screen_ = pixels; }
 
-  /// Writes this frame's touches, pointer, axes, buttons and screen size, and clicks any
-  /// UIButton of `world` released over after being pressed on it.
-  void Apply(InputState& input, World* world = nullptr);
+  /// Writes this frame's touches, pointer, axes, buttons and screen size.
+  void Apply(InputState& input);
 
   /// The keys that hold named buttons. False when a key name is not one the window knows
   /// (that binding is left out).
   bool SetKeyButtons(std::span<const ProjectSettings::KeyButton> bindings);
+  /// The keys that move named axes; false as for SetKeyButtons.
+  bool SetKeyAxes(std::span<const ProjectSettings::KeyAxis> bindings);
+
+  /// The fingers; a browser adds its touches to the mouse's.
+  TouchTracker& touches() { return touches_; }
 
   /// Whether the window shows its frame rate (switched by F).
   bool fpsShown() const { return fpsShown_; }
@@ -81,15 +91,7 @@ class WindowInput {
 
   Vec2 screen_ = kDefaultScreenSize;
   Vec2 cursor_;
-  Vec2 lastTouch_;
-  bool held_ = false;
-  bool pressedSinceFrame_ = false;
-  bool releasedSinceFrame_ = false;
-  Vec2 pressAt_;
-  Vec2 releaseAt_;
-  bool touching_ = false;
-  bool endPending_ = false;
-  Vec2 endAt_;
+  TouchTracker touches_;
   bool fpsShown_ = false;
   bool keys_[kKeyCount] = {};
   struct KeyBinding {
@@ -97,9 +99,12 @@ class WindowInput {
     std::string button;
   };
   std::vector<KeyBinding> keyButtons_;
-  // The button the primary press went down on, by object slot, to click on release.
-  uint32_t pressedButtonIndex_ = 0;
-  uint32_t pressedButtonGeneration_ = 0;
+  struct AxisBinding {
+    Key key;
+    std::string axis;
+    float value;
+  };
+  std::vector<AxisBinding> keyAxes_;
 };
 
 }  // namespace vorn

@@ -265,12 +265,13 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
   MeshBatch& batch = batches_[BatchFor(key, surface)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
-  const FigureAction action = RunnerFigure::ActionOf(AnimatorOf(object, state), moving, world.time().time, progress);
+  const FigureAction action = RunnerFigure::ActionOf(AnimatorOf(object, state), world.project().figureBools, moving,
+                                                     world.time().time, progress);
   f.position = position;
   f.phase = state.phase;
   f.runBlend = state.runBlend;
   if (action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
-    // Asked to run on the spot (the "Running" bool): animate by time.
+    // Asked to run on the spot (the running bool): animate by time.
     f.phase = static_cast<float>(std::fmod(world.time().time * 9.0, kTwoPi));
     f.runBlend = 1;
   }

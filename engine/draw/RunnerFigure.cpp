@@ -38,17 +38,18 @@ Vec3 Segment(FigurePart& part, const Mat4& root, Vec3 joint, float swingDeg, flo
 
 }  // namespace
 
-FigureAction RunnerFigure::ActionOf(const Animator* animator, bool moving, double now, float& progress) {
+FigureAction RunnerFigure::ActionOf(const Animator* animator, const ProjectSettings::FigureBools& bools, bool moving,
+                                    double now, float& progress) {
   progress = 1;
   bool running = moving;
   if (animator) {
-    const char* names[3] = {"Death", "GetUp", "GetUpRun"};
+    const std::string* names[3] = {&bools.fall, &bools.rise, &bools.runAgain};
     int latest = -1;
     double latestAt = -1e300;
     for (int i = 0; i < 3; ++i)
-      if (animator->GetBool(names[i]) && animator->ChangedAt(names[i]) >= latestAt) {
+      if (!names[i]->empty() && animator->GetBool(*names[i]) && animator->ChangedAt(*names[i]) >= latestAt) {
         latest = i;
-        latestAt = animator->ChangedAt(names[i]);
+        latestAt = animator->ChangedAt(*names[i]);
       }
     const float since = static_cast<float>((now - latestAt) * std::max(0.0f, animator->speed));
     if (latest == 0) {
@@ -59,7 +60,7 @@ FigureAction RunnerFigure::ActionOf(const Animator* animator, bool moving, doubl
       progress = std::clamp(since / kRiseSeconds, 0.0f, 1.0f);
       return FigureAction::Rise;
     }
-    running = running || animator->GetBool("Running");
+    running = running || (!bools.running.empty() && animator->GetBool(bools.running));
   }
   return running ? FigureAction::Run : FigureAction::Idle;
 }

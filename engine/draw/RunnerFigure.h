@@ -3,12 +3,13 @@
 
 #include "engine/draw/BuiltinMeshes.h"
 #include "engine/draw/Mat4.h"
+#include "engine/scene/Project.h"
 
 namespace vorn {
 
 class Animator;
 
-/// What the jointed runner figure is doing.
+/// What a jointed figure is doing.
 enum class FigureAction { Idle, Run, Fall, Rise };
 
 /// The pose inputs of one figure this frame.
@@ -31,12 +32,14 @@ struct FigurePart {
   float lighten = 0;
 };
 
-/// The procedural runner figure: head, body, two-segment arms and legs, posed per action.
+/// The procedural jointed figure (a person running, standing, falling and getting up): head,
+/// body, two-segment arms and legs, posed per action. Which animator bools ask for which pose is
+/// the game's, from its project (ProjectSettings::figureBools).
 class RunnerFigure {
  public:
   static constexpr int kPartCount = 10;
   static constexpr float kHeight = 1.8f;
-  /// Seconds of the fall on "Death" and of the rise on "GetUp".
+  /// Seconds of a fall and of a rise.
   static constexpr float kFallSeconds = 0.45f;
   static constexpr float kRiseSeconds = 0.8f;
   /// Metres of ground per run cycle.
@@ -51,11 +54,12 @@ class RunnerFigure {
       BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule,
       BuiltinShape::Capsule, BuiltinShape::Capsule};
 
-  /// The action the animator's bools ask for: the most recently switched on of "Death"
-  /// (fall), "GetUp" (rise) and "GetUpRun" (run); with none of them, running while `moving`
-  /// or the "Running" bool is on. `progress` is set for falls and rises from the time since
-  /// the bool changed, at the animator's speed.
-  static FigureAction ActionOf(const Animator* animator, bool moving, double now, float& progress);
+  /// The action the animator's bools ask for: the most recently switched on of the fall, the
+  /// rise and the run-again bools of `bools`; with none of them, running while `moving` or the
+  /// running bool is on. `progress` is set for falls and rises from the time since the bool
+  /// changed, at the animator's speed.
+  static FigureAction ActionOf(const Animator* animator, const ProjectSettings::FigureBools& bools, bool moving,
+                               double now, float& progress);
 
   /// Writes the kPartCount parts of a pose, each placed by `root` (an affine matrix: the
   /// figure's object and size). The GPU poses figures the same way (content/shaders/

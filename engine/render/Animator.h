@@ -7,9 +7,9 @@
 
 namespace vorn {
 
-/// Skeletal animation driven by named bool parameters. The runner figure reads them:
-/// "Death" falls, "GetUp" rises, "GetUpRun" runs again; otherwise it runs while "Running"
-/// (or any motion) is on.
+/// Skeletal animation driven by named bool parameters. A jointed figure reads the ones its
+/// project names (ProjectSettings::figureBools: fall, rise, run again, running); otherwise it
+/// runs while it moves.
 class Animator : public SceneComponent {
   VORN_COMPONENT(Animator);
 

@@ -117,6 +117,36 @@ Result<ProjectSettings> Read(const nlohmann::json& j, const std::string& path) {
       }
     }
   }
+  if (j.contains("figureBools")) {
+    const auto& bools = j["figureBools"];
+    if (!bools.is_object()) return fail("/figureBools", "expected {\"fall\": name, \"rise\": name, …}");
+    const std::pair<const char*, std::string*> fields[] = {{"fall", &p.figureBools.fall},
+                                                           {"rise", &p.figureBools.rise},
+                                                           {"runAgain", &p.figureBools.runAgain},
+                                                           {"running", &p.figureBools.running}};
+    for (const auto& [key, value] : bools.items()) {
+      std::string* field = nullptr;
+      for (const auto& [name, target] : fields)
+        if (key == name) field = target;
+      const std::string ptr = "/figureBools/" + EscapePointerToken(key);
+      if (!field) return fail(ptr, "not a figure pose: fall, rise, runAgain or running");
+      if (!value.is_string()) return fail(ptr, "expected an animator bool's name");
+      *field = value.get<std::string>();
+    }
+  }
+  if (j.contains("keyAxes")) {
+    const auto& axes = j["keyAxes"];
+    if (!axes.is_object()) return fail("/keyAxes", "expected {\"AXIS\": {\"KEY\": value}}");
+    for (const auto& [axis, keys] : axes.items()) {
+      const std::string ptr = "/keyAxes/" + EscapePointerToken(axis);
+      if (!keys.is_object()) return fail(ptr, "expected {\"KEY\": value from -1 to 1}");
+      for (const auto& [key, value] : keys.items()) {
+        Result<float> v = JsonToFloat(value);
+        if (!v || *v < -1 || *v > 1) return fail(ptr + "/" + EscapePointerToken(key), "expected a value from -1 to 1");
+        p.keyAxes.push_back({key, axis, *v});
+      }
+    }
+  }
   return p;
 }
 

@@ -35,6 +35,24 @@ struct ProjectSettings {
     std::string button;
   };
   std::vector<KeyButton> keyButtons;
+  /// A desktop key and the axis it moves while held, from "keyAxes" ({"Horizontal": {"Right": 1,
+  /// "Left": -1}, …}): -1..1, the strongest held key each way wins.
+  struct KeyAxis {
+    std::string key;
+    std::string axis;
+    float value = 0;
+  };
+  std::vector<KeyAxis> keyAxes;
+  /// The animator bools that pose the jointed figures, from "figureBools" ({"fall": …,
+  /// "rise": …, "runAgain": …, "running": …}): the game's own parameter names. Empty: that
+  /// pose is not asked for by a bool (a figure still runs while it moves).
+  struct FigureBools {
+    std::string fall;
+    std::string rise;
+    std::string runAgain;
+    std::string running;
+  };
+  FigureBools figureBools;
   std::string contentDir;  ///< absolute, no trailing slash
 
   ProjectSettings();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "combat/DestructableBox.h"
 #include "combat/FortressHealthMirror.h"
 #include "combat/FortressLook.h"
+#include "crowd/GameSounds.h"
 #include "crowd/ObjectPool.h"
 #include "crowd/SoundCues.h"
 #include "engine/audio/Audio.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-using vorn::SoundCue;
+namespace GameSounds = VornRunner::GameSounds;
 using VornRunner::DestructableBox;
 
 constexpr float kDt = 1.0f / 60;
@@ -49,7 +51,7 @@ class FortressPresentationTest : public ::testing::Test {
     }
   }
   vorn::SceneObject& Object(const char* id) { return *world.FindByFileId(id); }
-  int Requests(SoundCue cue) { return world.audio().requests(cue); }
+  int Requests(std::string_view cue) { return world.audio().requests(cue); }
 
   vorn::World world{Project()};
   DestructableBox* enemy = nullptr;
@@ -100,16 +102,16 @@ TEST_F(FortressPresentationTest, TheHudMirrorsHealthAndReadsZeroOnceTheFortressF
 }
 
 TEST_F(FortressPresentationTest, SoundsFollowWhatHappens) {
-  for (int i = 0; i < vorn::kSoundCueCount; ++i) EXPECT_EQ(Requests(static_cast<SoundCue>(i)), 0);
+  for (const GameSounds::Cue& cue : GameSounds::All()) EXPECT_EQ(Requests(cue.name), 0) << cue.name;
 
   Object("clonePickup").SetActive(false);  // taken
   Frames(1);
-  EXPECT_EQ(Requests(SoundCue::Pickup), 1);
+  EXPECT_EQ(Requests(GameSounds::kPickup), 1);
 
   auto& counter = *Object("hud/counter").GetComponent<vorn::UIShowAnimation>();
   counter.Play();
   Frames(1);
-  EXPECT_EQ(Requests(SoundCue::Release), 1);
+  EXPECT_EQ(Requests(GameSounds::kRelease), 1);
 
   // Two bursts in one frame and one 2 frames later make one pop; one after the spacing another.
   auto* bursts = Object("allyBurstPool").GetComponent<VornRunner::ObjectPool>();
@@ -119,22 +121,22 @@ TEST_F(FortressPresentationTest, SoundsFollowWhatHappens) {
   Frames(2);
   bursts->pooledObjects[2]->SetActive(true);
   Frames(1);
-  EXPECT_EQ(Requests(SoundCue::TradePop), 1);
+  EXPECT_EQ(Requests(GameSounds::kTradePop), 1);
   Frames(6);
   bursts->pooledObjects[3]->SetActive(true);
   Frames(1);
-  EXPECT_EQ(Requests(SoundCue::TradePop), 2);
+  EXPECT_EQ(Requests(GameSounds::kTradePop), 2);
 
   enemy->ReceiveDamage(50);
   enemy->ReceiveDamage(50);
   Frames(1);
-  EXPECT_EQ(Requests(SoundCue::FortressHit), 1);
+  EXPECT_EQ(Requests(GameSounds::kFortressHit), 1);
   enemy->ReceiveDamage(1000);
   Frames(3);
-  EXPECT_EQ(Requests(SoundCue::Win), 1);
-  EXPECT_EQ(Requests(SoundCue::Lose), 0);
+  EXPECT_EQ(Requests(GameSounds::kWin), 1);
+  EXPECT_EQ(Requests(GameSounds::kLose), 0);
   Frames(30);
-  EXPECT_EQ(Requests(SoundCue::Win), 1) << "once";
+  EXPECT_EQ(Requests(GameSounds::kWin), 1) << "once";
 }
 
 }  // namespace

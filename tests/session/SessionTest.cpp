@@ -100,5 +100,37 @@ TEST_F(SessionEventsTest, EventsAreWrittenAsTheyComeAndNoneAreKept) {
   EXPECT_TRUE(quiet->world().events().Records().empty());
 }
 
+// A scripted tap presses an on-screen button as a finger would, with no window: "Next" on the
+// win screen stores the next level and opens it. The same tap while the screen is still hidden
+// does nothing.
+TEST_F(SessionEventsTest, AScriptedTapOnNextAfterAWinOpensTheNextLevel) {
+  // "Next" is at (270, 400) on the 540 x 960 screen; the fortress falls in the first second.
+  const fs::path script = dir / "tap-next.json";
+  std::ofstream(script) << R"({"screen": [540, 960], "frames": [
+    {"frame": 5, "touches": [{"id": 0, "phase": "began", "position": [270, 400]}]},
+    {"frame": 6, "touches": [{"id": 0, "phase": "ended", "position": [270, 400]}]},
+    {"frame": 150, "touches": [{"id": 0, "phase": "began", "position": [270, 400]}]},
+    {"frame": 151, "touches": [{"id": 0, "phase": "ended", "position": [272, 398]}]}]})";
+  Session::Options options;
+  options.contentDir = VORN_TEST_DATA_DIR "/app/win";
+  options.dataDir = (dir / "data").string();
+  options.inputFile = script.string();
+  std::string error;
+  auto session = Session::Start(options, error);
+  ASSERT_TRUE(session) << error;
+  World& world = session->world();
+  world.events().KeepRecords(true);
+  for (int frame = 1; frame <= 150; ++frame) session->Frame(1.0f / 60);
+  EXPECT_EQ(world.sceneName(), "Win");
+  ASSERT_TRUE(world.FindByFileId("winScreen")->activeInHierarchy()) << "won before the tap";
+  EXPECT_TRUE(world.events().OfKind("click").empty()) << "the tap on the hidden screen clicked nothing";
+  session->Frame(1.0f / 60);
+  session->Frame(1.0f / 60);
+  EXPECT_EQ(world.sceneName(), "Next");
+  ASSERT_EQ(world.events().OfKind("click").size(), 1u);
+  EXPECT_EQ(world.events().OfKind("click")[0]["frame"], 150);
+  EXPECT_TRUE(fs::exists(dir / "data" / "manager.vorn")) << "the next level is saved";
+}
+
 }  // namespace
 }  // namespace vorn

@@ -20,7 +20,7 @@ class TouchInputTest : public ::testing::Test {
   }
   std::vector<Touch> Frame() {
     input.BeginFrame(1.0f / 60);
-    touches.Apply(input, nullptr);
+    touches.Apply(input);
     input.EndInput();
     return {input.Touches().begin(), input.Touches().end()};
   }

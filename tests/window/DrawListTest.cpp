@@ -261,8 +261,11 @@ TEST(DrawListTest, FigureFallsOnDeathRisesOnGetUpAndRunsOnGetUpRun) {
       {"up again after GetUp", {{"Death", 1.0f}, {"GetUp", 1.0f}}, 1.5f, 1.8f},
       {"running after GetUpRun", {{"Death", 1.0f}, {"GetUp", 1.0f}, {"GetUpRun", 0.5f}}, 1.5f, 1.8f},
   };
+  // The game's project names the bools that pose its figures.
+  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  ASSERT_TRUE(project) << project.error;
   for (const Case& c : cases) {
-    World world;
+    World world(*project);
     Load(world, R"({"id": "runner", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]})");
     auto* animator = world.FindByFileId("runner")->GetComponent<Animator>();
     DrawList list;

@@ -154,9 +154,11 @@ TEST_F(RenderTest, FigureShaderPosesTheFigureAsTheReferenceDoes) {
     const char* flag;  // animator bool switched on, or nullptr
     bool runs;
   };
-  const Case cases[] = {{"standing", nullptr, false}, {"running", nullptr, true}, {"fallen", "Death", false}};
+  const Case cases[] = {{"standing", nullptr, false}, {"running", nullptr, true}, {"fallen", "Fall", false}};
+  ProjectSettings project;
+  project.figureBools.fall = "Fall";
   for (const Case& c : cases) {
-    World world;
+    World world(project);
     ASSERT_TRUE(world
                     .LoadSceneJson(R"({"objects": [
       {"id": "cam", "position": [7, 1, 0], "rotation": [0, -90, 0], "components": [{"type": "Camera", "backgroundColor": [0, 0, 0, 1]}]},

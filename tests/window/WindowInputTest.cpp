@@ -1,5 +1,6 @@
-// Window events become the game's input: a mouse drag is touch 0 with its phases, a click on
-// an on-screen button raises its Signal, keys feed the named axes and buttons.
+// Window events become the game's input: a mouse drag is touch 0 with its phases (what a press
+// on an on-screen button does is the frame loop's, tested in tests/input with the other front
+// ends), keys feed the named axes and buttons of the project's key map.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,8 +8,6 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/WindowInput.h"
-#include "engine/render/UIElements.h"
-#include "engine/scene/World.h"
 
 namespace vorn {
 namespace {
@@ -107,61 +106,23 @@ TEST(WindowInputTest, MouseIsThePointerWithItsPrimaryButton) {
   }
 }
 
-// A button in the lower middle whose click plays a show animation elsewhere (a scene binding).
-constexpr const char* kButtonScene = R"({"objects": [
-  {"id": "target", "components": [{"type": "UIShowAnimation"}]},
-  {"id": "button", "components": [{"type": "UIButton", "anchor": [0.5, 0.1], "size": [200, 80], "label": "Next",
-    "onClick": [{"ref": "target", "component": "UIShowAnimation", "method": "Play"}]}]}
-]})";
-
-TEST(WindowInputTest, ClickOnAButtonRaisesItsSignal) {
-  struct Case {
-    const char* name;
-    Vec2 press, release;
-    bool buttonActive;
-    int clicks;
-  };
-  // The button covers x 170..370, y 56..136 on a 540 x 960 screen.
-  const Case cases[] = {
-      {"press and release on it", {270, 96}, {300, 100}, true, 1},
-      {"released outside", {270, 96}, {270, 400}, true, 0},
-      {"pressed outside, released on it", {270, 400}, {270, 96}, true, 0},
-      {"inactive button", {270, 96}, {270, 96}, false, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    World world;
-    ASSERT_TRUE(world.LoadSceneJson(kButtonScene).ok());
-    world.Step(1.0f / 60);
-    world.FindByFileId("button")->SetActive(c.buttonActive);
-    auto* target = world.FindByFileId("target")->GetComponent<UIShowAnimation>();
-    WindowInput window;
-    window.OnScreenSize({540, 960});
-    window.OnMouseButton(true, c.press);
-    for (int frame = 0; frame < 3; ++frame) {
-      if (frame == 1) window.OnMouseButton(false, c.release);
-      world.input().BeginFrame(1.0f / 60);
-      window.Apply(world.input(), &world);
-      world.input().EndInput();
-      world.Step(1.0f / 60);
-    }
-    EXPECT_EQ(target->playCount(), c.clicks);
-    EXPECT_EQ(world.events().OfKind("click").size(), static_cast<std::size_t>(c.clicks));
-  }
-}
-
-// The key map of the game's own project file.
-std::vector<ProjectSettings::KeyButton> GameKeyButtons() {
+// The game's own project file, for its key map.
+ProjectSettings GameProject() {
   auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
   EXPECT_TRUE(project) << project.error;
-  return project ? project->keyButtons : std::vector<ProjectSettings::KeyButton>{};
+  return project ? *project : ProjectSettings{};
 }
 
 TEST(WindowInputTest, TheProjectsKeyMapNamesOnlyKeysTheWindowKnows) {
   WindowInput window;
-  EXPECT_TRUE(window.SetKeyButtons(GameKeyButtons()));
+  const ProjectSettings project = GameProject();
+  EXPECT_FALSE(project.keyAxes.empty());
+  EXPECT_TRUE(window.SetKeyButtons(project.keyButtons));
+  EXPECT_TRUE(window.SetKeyAxes(project.keyAxes));
   const ProjectSettings::KeyButton unknown[] = {{"Space", "Jump"}, {"NoSuchKey", "Jump"}};
   EXPECT_FALSE(window.SetKeyButtons(unknown));
+  const ProjectSettings::KeyAxis unknownAxis[] = {{"Right", "Horizontal", 1}, {"NoSuchKey", "Horizontal", -1}};
+  EXPECT_FALSE(window.SetKeyAxes(unknownAxis));
 }
 
 TEST(WindowInputTest, KeysFeedNamedAxesAndButtons) {
@@ -176,13 +137,15 @@ TEST(WindowInputTest, KeysFeedNamedAxesAndButtons) {
       {{Key::Left, Key::Up}, -1, 1, nullptr},
       {{Key::Left, Key::Right}, 0, 0, nullptr},
       {{Key::S}, 0, -1, nullptr},
+      {{Key::D, Key::W}, 1, 1, nullptr},
       {{Key::Space}, 0, 0, "Player1_Jump"},
       {{Key::LeftControl}, 0, 0, "Player1_Shoot"},
   };
-  const auto keyButtons = GameKeyButtons();
+  const ProjectSettings project = GameProject();
   for (const Case& c : cases) {
     WindowInput window;
-    window.SetKeyButtons(keyButtons);
+    window.SetKeyButtons(project.keyButtons);
+    window.SetKeyAxes(project.keyAxes);
     InputState input;
     for (Key k : c.held) window.OnKey(static_cast<int>(k), true);
     input.BeginFrame(1.0f / 60);
@@ -190,12 +153,14 @@ TEST(WindowInputTest, KeysFeedNamedAxesAndButtons) {
     input.EndInput();
     EXPECT_EQ(input.AxisRaw("Player1_Horizontal"), c.horizontal);
     EXPECT_EQ(input.AxisRaw("Player1_Vertical"), c.vertical);
+    EXPECT_EQ(input.AxisRaw("Horizontal"), c.horizontal);
+    EXPECT_EQ(input.AxisRaw("Vertical"), c.vertical);
     for (const char* name : {"Player1_Jump", "Player1_Shoot"})
       EXPECT_EQ(input.Button(name), c.button && std::string_view(name) == c.button) << name;
   }
   // Escape closes nothing by itself: it is the game's "Cancel" button.
   WindowInput window;
-  window.SetKeyButtons(keyButtons);
+  window.SetKeyButtons(project.keyButtons);
   InputState input;
   window.OnKey(static_cast<int>(Key::Escape), true);
   input.BeginFrame(1.0f / 60);

@@ -1,10 +1,11 @@
-// OpenAL playback: every cue is synthesised once into a buffer when the device opens; a small
+// OpenAL playback: every cue is synthesised once into a buffer when the game defines it; a small
 // ring of sources plays them, and a cue that finds every source busy is dropped.
 #include <AL/al.h>
 #include <AL/alc.h>
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundSynth.h"
@@ -31,15 +32,9 @@ class OpenAlAudio final : public AudioOutput {
       error = "cannot start sound on the device";
       return false;
     }
-    alGenBuffers(kSoundCueCount, buffers_.data());
-    for (int i = 0; i < kSoundCueCount; ++i) {
-      const std::vector<int16_t> pcm = SynthesizeCue(static_cast<SoundCue>(i), kSampleRate);
-      alBufferData(buffers_[static_cast<std::size_t>(i)], AL_FORMAT_MONO16, pcm.data(),
-                   static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSampleRate);
-    }
     alGenSources(kVoices, sources_.data());
     if (alGetError() != AL_NO_ERROR) {
-      error = "cannot make the sound buffers";
+      error = "cannot make the sound sources";
       return false;
     }
     ready_ = true;
@@ -50,7 +45,7 @@ class OpenAlAudio final : public AudioOutput {
     if (ready_) {
       alSourceStopv(kVoices, sources_.data());
       alDeleteSources(kVoices, sources_.data());
-      alDeleteBuffers(kSoundCueCount, buffers_.data());
+      if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
     }
     alcMakeContextCurrent(nullptr);
     if (context_) alcDestroyContext(context_);
@@ -58,8 +53,20 @@ class OpenAlAudio final : public AudioOutput {
   }
 
  protected:
-  void Emit(SoundCue cue, float volume) override {
+  void Prepare(SoundId cue, std::string_view name, std::span<const SoundNote> notes) override {
     if (!ready_) return;
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    const std::vector<int16_t> pcm = SynthesizeCue(name, notes, kSampleRate);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), kSampleRate);
+    if (alGetError() != AL_NO_ERROR) buffer = 0;  // that cue stays silent
+    buffers_.resize(static_cast<std::size_t>(cue) + 1, 0);
+    buffers_[static_cast<std::size_t>(cue)] = buffer;
+  }
+
+  void Emit(SoundId cue, float volume) override {
+    if (!ready_ || static_cast<std::size_t>(cue) >= buffers_.size() || buffers_[static_cast<std::size_t>(cue)] == 0)
+      return;
     for (int tried = 0; tried < kVoices; ++tried) {
       const ALuint source = sources_[static_cast<std::size_t>(next_)];
       next_ = (next_ + 1) % kVoices;
@@ -76,7 +83,7 @@ class OpenAlAudio final : public AudioOutput {
  private:
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
-  std::array<ALuint, kSoundCueCount> buffers_{};
+  std::vector<ALuint> buffers_;  // by SoundId; 0 for a cue that could not be made
   std::array<ALuint, kVoices> sources_{};
   int next_ = 0;
   bool ready_ = false;

@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadProject{R"({"keyButtons": ["Space"]})", "/keyButtons: expected {\"KEY\": [button names]}"},
         BadProject{R"({"keyButtons": {"Space": "Jump"}})", "/keyButtons/Space: expected a list of button names"},
         BadProject{R"({"keyButtons": {"Space": ["Jump", 7]}})", "/keyButtons/Space/1: expected a button name"},
+        BadProject{R"({"keyAxes": {"Horizontal": {"Right": 2}}})",
+                   "/keyAxes/Horizontal/Right: expected a value from -1 to 1"},
+        BadProject{R"({"keyAxes": {"Horizontal": ["Right"]}})",
+                   "/keyAxes/Horizontal: expected {\"KEY\": value from -1 to 1}"},
+        BadProject{R"({"figureBools": {"jump": "Jump"}})",
+                   "/figureBools/jump: not a figure pose: fall, rise, runAgain or running"},
+        BadProject{R"({"figureBools": {"fall": true}})", "/figureBools/fall: expected an animator bool's name"},
         BadProject{R"([1, 2])", "/: not a JSON object"}));
 
 TEST(ProjectFileTest, ADirectoryOrAMissingFileGivesTheSystemsReason) {
