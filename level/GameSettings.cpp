@@ -1,10 +1,10 @@
 #include "level/GameSettings.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
