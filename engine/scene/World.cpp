@@ -339,6 +339,7 @@ SceneObject& World::Spawn(const SceneObject& templ, SceneObject* parent, bool) {
   if (parent) {
     copy.parent_ = parent;
     parent->children_.push_back(&copy);
+    copy.ForgetWorldTransforms();
   }
   return copy;
 }
