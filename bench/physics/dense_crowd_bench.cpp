@@ -224,7 +224,8 @@ class DenseTrade {
     for (const Key& k : fresh_) {
       const int sa = k.firstSide, sb = 1 - k.firstSide;
       // still in play as the pair was found: not lost, and not come back as a new entry
-      if (!InPlay(sa, k.first, static_cast<uint32_t>(k.key >> 32)) || !InPlay(sb, k.second, static_cast<uint32_t>(k.key)))
+      if (!InPlay(sa, k.first, static_cast<uint32_t>(k.key >> 32)) ||
+          !InPlay(sb, k.second, static_cast<uint32_t>(k.key)))
         continue;
       Lose(sa, k.first);
       Lose(sb, k.second);
