@@ -18,6 +18,8 @@ void PlayerController::FreezeController() { freeze = true; }
 
 void PlayerController::UnFreezeController() { freeze = false; }
 
+void PlayerController::OnCreate() { abilities.reserve(object().components().size()); }
+
 void PlayerController::OnFirstTick() {
   anim = object().GetComponentInChildren<vorn::Animator>();
   abilities.clear();

@@ -26,6 +26,8 @@ class PlayerController : public vorn::SceneComponent {
   /// The abilities found at the first tick, in attachment order.
   const std::vector<vorn::Ref<PlayerAbility>>& Abilities() const { return abilities; }
 
+  /// Makes room for the abilities, so that a pooled clone's first run allocates nothing.
+  void OnCreate() override;
   void OnFirstTick() override;
   void OnFrame() override;
 

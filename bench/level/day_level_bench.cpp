@@ -20,6 +20,9 @@ void BM_DayOneFrame(benchmark::State& state) {
   vorn::Random::Seed(1);
   vorn::World world(*project);
   world.SetAndroidBridge(vorn::MakeRecordingAndroidBridge(world.events()));
+  // As on the phone, and in the runner without --events: nobody reads the records, none are kept
+  // (log lines and bridge calls are then not built at all).
+  world.events().KeepRecords(false);
   const auto loaded = world.LoadSceneFile(*project->SceneFile("Day 1"));
   if (!loaded.ok()) {
     state.SkipWithError(loaded.error.c_str());
@@ -33,12 +36,7 @@ void BM_DayOneFrame(benchmark::State& state) {
     world.input().EndInput();
     world.Step(kDt);  // warm up: pools handed out, groups in play
   }
-  world.events().Clear();
-  vorn::bench::RunCountedFrames(state, [&] {
-    world.Step(kDt);
-    // The headless back ends record every log line and report; a device does not keep them.
-    world.events().Clear();
-  });
+  vorn::bench::RunCountedFrames(state, [&] { world.Step(kDt); });
   state.counters["objects"] = static_cast<double>(world.Objects().size());
 }
 BENCHMARK(BM_DayOneFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);

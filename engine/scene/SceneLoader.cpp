@@ -211,6 +211,7 @@ class SceneBuilder final : public FieldReadContext {
     if (j.contains("position")) o.localPosition_ = ReadVec3(j["position"], file, ptr + "/position");
     if (j.contains("rotation")) o.localRotation_ = Quat::Euler(ReadVec3(j["rotation"], file, ptr + "/rotation"));
     if (j.contains("scale")) o.localScale_ = ReadVec3(j["scale"], file, ptr + "/scale");
+    o.ForgetWorldTransforms();
   }
 
   void BuildObject(const nlohmann::json& j, const std::string& file, const std::string& ptr, const std::string& scope,

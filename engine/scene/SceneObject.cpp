@@ -58,17 +58,43 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 w) const {
           unrotated.z * SafeInverse(localScale_.z)};
 }
 
-Vec3 SceneObject::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
-void SceneObject::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
-
-Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void SceneObject::SetRotation(Quat q) {
-  localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized();
+void SceneObject::MarkStale(uint8_t bits) {
+  const uint8_t fresh = bits & ~stale_;
+  if (!fresh) return;
+  stale_ |= fresh;
+  for (SceneObject* child : children_) child->MarkStale(fresh);
 }
 
-Vec3 SceneObject::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_; }
+void SceneObject::ForgetWorldTransforms() {
+  stale_ = kAllStale;
+  for (SceneObject* child : children_) child->ForgetWorldTransforms();
+}
+
+// The kept values are computed exactly as a walk up the chain would: the position through
+// each ancestor's TransformPoint in turn, the rotation and scale as products from the root
+// down. A refreshed value needs the parent's refreshed too (a fresh child under a stale
+// parent would miss the parent's next change).
+void SceneObject::RefreshPosition() const {
+  parent_->position();
+  worldPosition_ = parent_->TransformPoint(localPosition_);
+  stale_ &= ~kPositionStale;
+}
+
+void SceneObject::RefreshRotation() const {
+  worldRotation_ = parent_->rotation() * localRotation_;
+  stale_ &= ~kRotationStale;
+}
+
+void SceneObject::RefreshScale() const {
+  worldScale_ = Vec3::Scale(parent_->lossyScale(), localScale_);
+  stale_ &= ~kScaleStale;
+}
+
+void SceneObject::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+void SceneObject::SetRotation(Quat q) {
+  SetLocalRotation(parent_ ? (parent_->rotation().Inverse() * q).Normalized() : q.Normalized());
+}
 
 void SceneObject::Translate(Vec3 delta, Space space) {
   if (space == Space::Self) delta = rotation() * delta;
@@ -78,7 +104,7 @@ void SceneObject::Translate(Vec3 delta, Space space) {
 void SceneObject::Rotate(Vec3 euler, Space space) {
   const Quat r = Quat::Euler(euler);
   if (space == Space::Self)
-    localRotation_ = (localRotation_ * r).Normalized();
+    SetLocalRotation((localRotation_ * r).Normalized());
   else
     SetRotation(r * rotation());
 }
@@ -86,7 +112,7 @@ void SceneObject::Rotate(Vec3 euler, Space space) {
 void SceneObject::Rotate(Vec3 axis, float degrees, Space space) {
   const Quat r = Quat::AngleAxis(degrees, axis);
   if (space == Space::Self)
-    localRotation_ = (localRotation_ * r).Normalized();
+    SetLocalRotation((localRotation_ * r).Normalized());
   else
     SetRotation(r * rotation());
 }
@@ -102,12 +128,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ForgetWorldTransforms();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
-    localScale_ = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
-                   worldScale.z * SafeInverse(ps.z)};
+    SetLocalScale(
+        {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y), worldScale.z * SafeInverse(ps.z)});
   }
   const bool nowActive = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
   if (destroyed_) {

@@ -48,24 +48,46 @@ class SceneObject {
 
   /// Local values are relative to the parent (world values when there is none).
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved(kPositionStale, kPositionStale);
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    Moved(kRotationStale, kRotationStale | kPositionStale);
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved(kScaleStale, kScaleStale | kPositionStale);
+  }
   /// Local Euler angles, degrees.
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-  /// World-space position, metres.
-  Vec3 position() const;
+  /// World-space position, metres. Kept from the last read until this object or an ancestor
+  /// moves, so a read walks the parent chain only after a change.
+  Vec3 position() const {
+    if (!parent_) return localPosition_;
+    if (stale_ & kPositionStale) RefreshPosition();
+    return worldPosition_;
+  }
   void SetPosition(Vec3 worldPosition);
-  Quat rotation() const;
+  Quat rotation() const {
+    if (!parent_) return localRotation_;
+    if (stale_ & kRotationStale) RefreshRotation();
+    return worldRotation_;
+  }
   void SetRotation(Quat worldRotation);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   /// Product of the local scales up the hierarchy (exact for unrotated or uniform scales).
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (!parent_) return localScale_;
+    if (stale_ & kScaleStale) RefreshScale();
+    return worldScale_;
+  }
 
   /// World directions of the object's own x, y and z axes.
   Vec3 right() const { return rotation() * Vec3::Right(); }
@@ -83,6 +105,7 @@ class SceneObject {
   void PrefetchTransform() const {
     __builtin_prefetch(&layer_);
     __builtin_prefetch(&parent_);
+    __builtin_prefetch(&worldPosition_);
   }
 
   Vec3 TransformPoint(Vec3 localPoint) const;
@@ -166,12 +189,29 @@ class SceneObject {
   SceneObject(World& world, ObjectId id, std::string name);
   void UpdateActiveInHierarchy(bool parentActive);
 
+  // Which of the kept world values no longer match the local values up the chain. A stale
+  // value is stale in every descendant too, so marking stops at the first object that has it.
+  enum : uint8_t { kPositionStale = 1, kRotationStale = 2, kScaleStale = 4, kAllStale = 7 };
+  /// This object's local values changed: `own` of its world values and `below` of its
+  /// descendants' are stale now.
+  void Moved(uint8_t own, uint8_t below) {
+    stale_ |= own;
+    for (SceneObject* child : children_) child->MarkStale(below);
+  }
+  void MarkStale(uint8_t bits);
+  /// Everything kept by this object and its descendants is stale (after a re-parent or a load).
+  void ForgetWorldTransforms();
+  void RefreshPosition() const;
+  void RefreshRotation() const;
+  void RefreshScale() const;
+
   World* world_;
   ObjectId id_;
   std::string name_;
   std::string tag_ = "Untagged";
   std::string fileId_;
   int layer_ = 0;
+  mutable uint8_t stale_ = kAllStale;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
@@ -181,6 +221,11 @@ class SceneObject {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
   SceneObject* parent_ = nullptr;
+  // The world values as the parent chain gives them, valid where stale_ has no bit for them;
+  // unused by objects without a parent.
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_ = Vec3::One();
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<SceneComponent>> components_;
   InactiveSet* inactiveSet_ = nullptr;  // the list told when activeInHierarchy_ changes

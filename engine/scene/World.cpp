@@ -312,6 +312,7 @@ SceneObject& World::CopyWithoutActivating(const SceneObject& templ, SceneObject*
   if (parent) {
     copy.parent_ = parent;
     parent->children_.push_back(&copy);
+    copy.ForgetWorldTransforms();
   }
   return copy;
 }

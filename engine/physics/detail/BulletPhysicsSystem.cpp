@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/CharacterController.h"
@@ -171,6 +174,8 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   /// The body's Bullet object where the body is (spheres are placed on demand).
   static btCollisionObject& Placed(Body& b);
   void RebuildShape(Body& b, const WorldShape& dims);
+  template <class Shape, class... Args>
+  void Make(Body& b, Args&&... args);
   /// Brings every body in play up to date; at a detection also notes who moved far enough to be swept.
   void Sync(bool detecting = false);
   void SyncForQueries();
@@ -404,23 +409,37 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
     static_cast<btSphereShape&>(*b.shape).setUnscaledRadius(d.x);
     return;
   }
-  std::unique_ptr<btConvexInternalShape> shape;
   switch (d.kind) {
     case ColliderShape::Kind::Sphere:
-      shape = std::make_unique<btSphereShape>(d.x);
+      Make<btSphereShape>(b, d.x);
       break;
     case ColliderShape::Kind::Box:
-      shape = std::make_unique<btBoxShape>(btVector3(d.x, d.y, d.z));
+      Make<btBoxShape>(b, btVector3(d.x, d.y, d.z));
       break;
     case ColliderShape::Kind::Capsule:
       if (d.axis == 0)
-        shape = std::make_unique<btCapsuleShapeX>(d.x, 2 * d.y);
+        Make<btCapsuleShapeX>(b, d.x, 2 * d.y);
       else if (d.axis == 2)
-        shape = std::make_unique<btCapsuleShapeZ>(d.x, 2 * d.y);
+        Make<btCapsuleShapeZ>(b, d.x, 2 * d.y);
       else
-        shape = std::make_unique<btCapsuleShape>(d.x, 2 * d.y);
+        Make<btCapsuleShape>(b, d.x, 2 * d.y);
       break;
   }
+}
+
+// A body whose shape changes size keeps its shape's storage: a shape of the same class is made
+// again where the old one was, the same as a new one but without an allocation (a pulsing
+// fortress resizes its box every frame).
+template <class Shape, class... Args>
+void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
+  if (b.shape && typeid(*b.shape) == typeid(Shape)) {
+    auto* same = static_cast<Shape*>(b.shape.get());
+    same->~Shape();
+    new (same) Shape(std::forward<Args>(args)...);
+    b.object.setCollisionShape(same);
+    return;
+  }
+  auto shape = std::make_unique<Shape>(std::forward<Args>(args)...);
   b.object.setCollisionShape(shape.get());
   b.shape = std::move(shape);
 }
