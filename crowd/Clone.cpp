@@ -26,6 +26,7 @@ void Clone::Reflect(vorn::TypeBuilder<Clone>& type) {
 }
 
 void Clone::OnActivate() {
+  ++sent_;
   if (VornFeedback* fb = startFeedback.Get()) fb->Play();
   StartRoutine(StartRunning());
 }
@@ -48,8 +49,11 @@ void Clone::OnTriggerEntry(vorn::Collider& other) {
   const int layer = o.layer();
   const int opponents = enemy ? kAllyLayer : kEnemyLayer;
   if (layer != opponents && layer != kDamageableLayer) return;
-  if (layer == kDamageableLayer)
+  if (layer == kDamageableLayer) {
     if (DamageInterface* target = DamageInterface::FindOn(o)) target->ReceiveDamage(damage);
+  } else {
+    ++traded_;
+  }
   if (enemy)
     DisableEnemy();
   else
