@@ -23,7 +23,7 @@ class FortressAlarm : public vorn::SceneComponent {
   vorn::Ref<vorn::SceneObject> number;
   /// The screen-edge bars, kept transparent between hits.
   std::vector<vorn::Ref<vorn::UIRect>> edges;
-  vorn::Rgba flashColor{1, 0.2f, 0.15f, 0.55f};
+  vorn::Rgba flashColor{1, 0.2f, 0.15f, 0.7f};
   /// Seconds (real time) of the flash's fade and of the shake.
   float flashTime = 0.6f;
   float shakeTime = 0.45f;

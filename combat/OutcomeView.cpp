@@ -11,7 +11,8 @@ void OutcomeView::Reflect(vorn::TypeBuilder<OutcomeView>& type) {
       .Field("ally", &OutcomeView::ally)
       .Field("enemy", &OutcomeView::enemy)
       .Field("viewDistance", &OutcomeView::viewDistance)
-      .Field("viewHeight", &OutcomeView::viewHeight);
+      .Field("viewHeight", &OutcomeView::viewHeight)
+      .Field("viewDrop", &OutcomeView::viewDrop);
 }
 
 void OutcomeView::OnCreate() {
@@ -36,7 +37,8 @@ void OutcomeView::ShowFallen(const DestructableBox& fortress, float toward) {
   const vorn::Vec3 at = fortress.object().position();
   const vorn::Vec3 from{at.x, at.y + viewHeight, at.z + toward * viewDistance};
   cam->SetPosition(from);
-  cam->SetRotation(vorn::Quat::LookRotation(at - from));
+  const vorn::Vec3 aim{at.x, at.y - viewDrop, at.z};
+  cam->SetRotation(vorn::Quat::LookRotation(aim - from));
 }
 
 }  // namespace VornRunner

@@ -19,8 +19,11 @@ class OutcomeView : public vorn::SceneComponent {
   vorn::Ref<DestructableBox> enemy;
   /// Where the camera goes from a fallen fortress, metres along the track toward the other
   /// side (the track runs +z from the player's fortress to the enemy's), and up.
-  float viewDistance = 30;
-  float viewHeight = 16;
+  float viewDistance = 40;
+  float viewHeight = 18;
+  /// Metres below the fortress the camera aims at, so the fortress stands in the upper part of
+  /// the screen, above the outcome panel.
+  float viewDrop = 11;
 
   void OnCreate() override;
   /// Cuts the camera to look at `fortress` from the side of the track `toward` points to.

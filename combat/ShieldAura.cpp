@@ -10,7 +10,9 @@ namespace VornRunner {
 
 VORN_REGISTER_COMPONENT(ShieldAura, "")
 void ShieldAura::Reflect(vorn::TypeBuilder<ShieldAura>& type) {
-  type.Field("aura", &ShieldAura::aura).Field("ringSegments", &ShieldAura::ringSegments).Field("duration", &ShieldAura::duration);
+  type.Field("aura", &ShieldAura::aura)
+      .Field("ringSegments", &ShieldAura::ringSegments)
+      .Field("duration", &ShieldAura::duration);
 }
 
 void ShieldAura::OnFirstTick() {

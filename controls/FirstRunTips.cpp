@@ -84,39 +84,41 @@ void FirstRunTips::Show(Tip tip) {
 }
 
 void FirstRunTips::WatchDrag() {
-  const auto touches = vorn::Input::Touches();
   const vorn::Touch* finger = nullptr;
-  for (const vorn::Touch& t : touches)
+  for (const vorn::Touch& t : vorn::Input::Touches())
     if (!dragging_ || t.fingerId == dragFinger_) {
       finger = &t;
       break;
     }
-  const double now = object().world().time().unscaledTime;
-  const bool lifted = !finger || finger->phase == vorn::TouchPhase::Ended || finger->phase == vorn::TouchPhase::Canceled;
+  const bool lifted =
+      !finger || finger->phase == vorn::TouchPhase::Ended || finger->phase == vorn::TouchPhase::Canceled;
+  const float steer = sidewaysPixels * vorn::UIElement::UIScale(vorn::Input::ScreenSize());
   if (lifted) {
     dragging_ = false;
   } else {
     if (!dragging_) {
       dragging_ = true;
       dragFinger_ = finger->fingerId;
-      dragStart_ = now;
+      dragStill_ = 0;
       dragSideways_ = 0;
     }
     dragSideways_ += std::fabs(finger->deltaPosition.x);
+    // Only a moving finger drags: a resting one neither counts toward the hint nor away from it.
+    const bool moved = finger->deltaPosition.x != 0 || finger->deltaPosition.y != 0;
+    if (moved && dragSideways_ < steer) dragStill_ += object().world().time().unscaledDeltaTime;
   }
   vorn::SceneObject* hint = swipeHint.Get();
   if (!hint) return;
-  const float steer = sidewaysPixels * vorn::UIElement::UIScale(vorn::Input::ScreenSize());
   if (hintBack_ && (!dragging_ || dragSideways_ >= steer)) {
     hintBack_ = false;
     hint->SetActive(false);
-  } else if (!hintBack_ && dragging_ && dragSideways_ < steer && now - dragStart_ >= stillDragTime) {
+  } else if (!hintBack_ && dragging_ && dragStill_ >= stillDragTime) {
     hintBack_ = true;
     hint->SetActive(true);
   }
-  // Each second of steering starts the count again.
+  // Steering starts the count again.
   if (dragging_ && dragSideways_ >= steer) {
-    dragStart_ = now;
+    dragStill_ = 0;
     dragSideways_ = 0;
   }
 }

@@ -15,8 +15,9 @@ namespace VornRunner {
 
 /// Teaches the game once: a short tip when each thing first matters (a clone pick-up in view,
 /// a trail long enough to send, a shield pick-up in view, the gate ahead), each shown a single
-/// time and remembered in the settings file. A drag held for a second without moving sideways
-/// brings the swipe hint back until the finger moves sideways or lifts.
+/// time and remembered in the settings file. A second of dragging without moving sideways (up
+/// or down, as a new player tends to) brings the swipe hint back until the finger moves
+/// sideways or lifts.
 class FirstRunTips : public vorn::SceneComponent {
   VORN_COMPONENT(FirstRunTips);
 
@@ -50,7 +51,7 @@ class FirstRunTips : public vorn::SceneComponent {
   float releaseLength = 4;
   /// Seconds (real time) a tip stays up.
   float showTime = 3.5f;
-  /// Seconds a drag may last without sideways movement before the swipe hint comes back, and
+  /// Seconds a finger may drag without sideways movement before the swipe hint comes back, and
   /// the sideways movement (UI pixels) that counts as steering.
   float stillDragTime = 1;
   float sidewaysPixels = 12;
@@ -76,7 +77,8 @@ class FirstRunTips : public vorn::SceneComponent {
   double shownAt_ = 0;
   bool dragging_ = false;
   int dragFinger_ = -1;
-  double dragStart_ = 0;
+  /// Seconds (real time) the finger has moved without moving sideways.
+  float dragStill_ = 0;
   float dragSideways_ = 0;
   bool hintBack_ = false;
 };

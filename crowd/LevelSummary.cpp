@@ -62,8 +62,10 @@ void LevelSummary::Decide(bool won) {
     f.enemyHealth = std::max(0.0f, box->remainingHealth());
   }
   // A fallen fortress has nothing left, whatever its last hit took it to.
-  if (won) f.enemyHealth = 0;
-  else f.allyHealth = 0;
+  if (won)
+    f.enemyHealth = 0;
+  else
+    f.allyHealth = 0;
   f.stars = StarsFor(f.allyHealth, f.allyFull);
   figures_ = f;
   Write();

@@ -78,8 +78,10 @@ inline double Ciede2000(const Lab& p, const Lab& q) {
   const double lMean = (p.L + q.L) / 2, cpMean = (c1p + c2p) / 2;
   double hMean = h1 + h2;
   if (c1p * c2p != 0) {
-    if (std::fabs(h1 - h2) <= 180) hMean = (h1 + h2) / 2;
-    else hMean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+    if (std::fabs(h1 - h2) <= 180)
+      hMean = (h1 + h2) / 2;
+    else
+      hMean = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
   }
   const double t = 1 - 0.17 * std::cos(rad(hMean - 30)) + 0.24 * std::cos(rad(2 * hMean)) +
                    0.32 * std::cos(rad(3 * hMean + 6)) - 0.20 * std::cos(rad(4 * hMean - 63));

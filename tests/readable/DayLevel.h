@@ -27,7 +27,8 @@ class DayLevel : public ::testing::Test {
 
   DayLevel() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "vorn-readable-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+    std::string name =
+        "vorn-readable-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
     dir = std::filesystem::temp_directory_path() / name;

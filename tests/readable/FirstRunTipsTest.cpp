@@ -78,7 +78,10 @@ TEST_P(TipTriggerTest, ShownWhenItFirstMattersAndOnlyOnce) {
   next.Step(kDt);
   for (int i = 0; i < 60; ++i) {
     next.input().BeginFrame(kDt);
-    next.input().AddTouch({0, {270.0f + static_cast<float>(i) * 3, 300}, {3, 0}, i == 0 ? vorn::TouchPhase::Began : vorn::TouchPhase::Moved});
+    next.input().AddTouch({0,
+                           {270.0f + static_cast<float>(i) * 3, 300},
+                           {3, 0},
+                           i == 0 ? vorn::TouchPhase::Began : vorn::TouchPhase::Moved});
     next.input().EndInput();
     next.Step(kDt);
   }
@@ -135,8 +138,10 @@ TEST_F(FirstRunTipsTest, AStillDragBringsTheSwipeHintBackUntilTheFingerSteers) {
   EXPECT_TRUE(hint.activeSelf()) << "a second without sideways movement";
   touch(vorn::TouchPhase::Moved, {30, 0});
   EXPECT_FALSE(hint.activeSelf()) << "steering puts it away";
-  for (int i = 0; i < 70; ++i) touch(vorn::TouchPhase::Stationary, {});
-  EXPECT_TRUE(hint.activeSelf());
+  for (int i = 0; i < 120; ++i) touch(vorn::TouchPhase::Stationary, {});
+  EXPECT_FALSE(hint.activeSelf()) << "a resting finger is no drag";
+  for (int i = 0; i < 61; ++i) touch(vorn::TouchPhase::Moved, {0, -5});
+  EXPECT_TRUE(hint.activeSelf()) << "a second of dragging down";
   touch(vorn::TouchPhase::Ended, {});
   Frames(1);
   EXPECT_FALSE(hint.activeSelf()) << "lifting the finger puts it away";

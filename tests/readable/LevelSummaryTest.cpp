@@ -22,8 +22,8 @@ TEST(LevelStarsTest, StarsByTheShareOfThePlayersFortressKept) {
   struct Case {
     float kept, full;
     int stars;
-  } cases[] = {{500, 500, 3}, {334, 500, 3}, {200, 300, 3}, {199.9f, 300, 2}, {333, 500, 2},
-               {100, 300, 2}, {99.9f, 300, 1}, {1, 500, 1},   {0, 500, 1},     {-20, 500, 1}};
+  } cases[] = {{500, 500, 3}, {334, 500, 3},   {200, 300, 3}, {199.9f, 300, 2}, {333, 500, 2},
+               {100, 300, 2}, {99.9f, 300, 1}, {1, 500, 1},   {0, 500, 1},      {-20, 500, 1}};
   for (const Case& c : cases) EXPECT_EQ(LevelSummary::StarsFor(c.kept, c.full), c.stars) << c.kept << " of " << c.full;
 }
 

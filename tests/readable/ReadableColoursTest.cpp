@@ -104,6 +104,24 @@ TEST_P(HudFiguresTest, TheFortressNumbersAreTheHudsBiggestFigures) {
   EXPECT_GT(number, Get<vorn::UIText>("hud/title").fontSize);
 }
 
+TEST_P(HudFiguresTest, EachFortressNumberSitsOnItsBarAsOneLabel) {
+  Load(GetParam());
+  for (const char* look : {"allyFortressLook", "enemyFortressLook"}) {
+    const std::string id = look;
+    const vorn::SceneObject& bar = Obj((id + "/bar").c_str());
+    const vorn::SceneObject& number = Obj((id + "/health").c_str());
+    const auto& text = *number.GetComponent<vorn::UIText>();
+    const auto& back = *Obj((id + "/barBack").c_str()).GetComponent<vorn::UIRect>();
+    // Drawn from one spot, a fixed number of UI pixels apart whatever the distance.
+    EXPECT_EQ(number.position(), bar.position()) << look;
+    EXPECT_TRUE(text.worldSpace && bar.GetComponent<vorn::UIRect>()->worldSpace) << look;
+    EXPECT_EQ(text.screenOffset.x, 0) << look;
+    // Just clear of the bar's back: the number's lower half above the bar's upper half.
+    EXPECT_GE(text.screenOffset.y, back.size.y / 2 + text.fontSize * 0.35f) << look;
+    EXPECT_LE(text.screenOffset.y, back.size.y / 2 + text.fontSize) << look;
+  }
+}
+
 class ReadablePaletteTest : public readable_test::DayLevel, public ::testing::WithParamInterface<const char*> {
  protected:
   vorn::Rgba ColourOf(const char* id) {
@@ -119,9 +137,15 @@ TEST_P(ReadablePaletteTest, SidesHazardsAndPickupsStayApartAlsoForADeuteranope) 
     const char* kind;
     const char* id;
   } swatches[] = {
-      {"player", "player"},           {"player", "allyClone"},   {"enemy", "opponent"},
-      {"enemy", "enemyClone"},  {"hazard", "obstacle1"},         {"hazard", "gate/beam"},
-      {"clone pick-up", "clonePickup"}, {"shield pick-up", "shieldPickup"}, {"shield pick-up", "player/shieldAura"},
+      {"player", "player"},
+      {"player", "allyClone"},
+      {"enemy", "opponent"},
+      {"enemy", "enemyClone"},
+      {"hazard", "obstacle1"},
+      {"hazard", "gate/beam"},
+      {"clone pick-up", "clonePickup"},
+      {"shield pick-up", "shieldPickup"},
+      {"shield pick-up", "player/shieldAura"},
   };
   // Well apart at a glance: a difference of 2.3 is barely noticeable side by side.
   constexpr double kApart = 15;
@@ -130,7 +154,8 @@ TEST_P(ReadablePaletteTest, SidesHazardsAndPickupsStayApartAlsoForADeuteranope) 
       if (std::string(a.kind) >= std::string(b.kind)) continue;
       vorn::Rgba ca = ColourOf(a.id), cb = ColourOf(b.id);
       ca.a = cb.a = 1;
-      const std::string pair = std::string(GetParam()) + ": " + a.id + " (" + a.kind + ") and " + b.id + " (" + b.kind + ")";
+      const std::string pair =
+          std::string(GetParam()) + ": " + a.id + " (" + a.kind + ") and " + b.id + " (" + b.kind + ")";
       EXPECT_GE(Ciede2000(ca, cb), kApart) << pair;
       EXPECT_GE(Ciede2000(Deuteranopia(ca), Deuteranopia(cb)), kApart) << pair << " for a deuteranope";
     }
