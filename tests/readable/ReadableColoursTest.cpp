@@ -86,7 +86,8 @@ TEST_P(ReadableScreenTest, EveryTextReadsOverEverySkyAndIsBigEnough) {
   EXPECT_GT(texts, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachScreen, ReadableScreenTest, ::testing::Values("Start", "Day 1", "Day 2", "Day 3"),
+INSTANTIATE_TEST_SUITE_P(EachScreen, ReadableScreenTest,
+                         ::testing::Values("Start", "Day 1", "Day 2", "Day 3", "Day 12", "Day 30"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name = info.param;
                            std::erase(name, ' ');
