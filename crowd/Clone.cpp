@@ -27,6 +27,7 @@ void Clone::Reflect(vorn::TypeBuilder<Clone>& type) {
 }
 
 void Clone::OnActivate() {
+  ++sent_;
   if (VornFeedback* fb = startFeedback.Get()) fb->Play();
   StartRoutine(StartRunning());
 }
@@ -49,8 +50,11 @@ void Clone::OnTriggerEntry(vorn::Collider& other) {
   const int layer = o.layer();
   const int opponents = enemy ? GameLayers::kAllyClone : GameLayers::kEnemyClone;
   if (layer != opponents && layer != GameLayers::kDamageable) return;
-  if (layer == GameLayers::kDamageable)
+  if (layer == GameLayers::kDamageable) {
     if (DamageInterface* target = DamageInterface::FindOn(o)) target->ReceiveDamage(damage);
+  } else {
+    ++traded_;
+  }
   if (enemy)
     DisableEnemy();
   else

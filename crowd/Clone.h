@@ -53,6 +53,10 @@ class Clone : public vorn::SceneComponent, public EnemyUnit {
   void VibrateOnDisable();
 
   float lastVibration() const { return lastVibrate; }
+  /// Times this copy has come into play (a pooled copy is sent again and again).
+  int timesSent() const { return sent_; }
+  /// Times this copy was lost meeting a clone of the other side.
+  int timesTraded() const { return traded_; }
 
  private:
   /// Deactivates the clone after showing `pool`'s burst where it stood.
@@ -60,6 +64,8 @@ class Clone : public vorn::SceneComponent, public EnemyUnit {
   void LeavePlay(Pool* pool);
 
   float lastVibrate = 0;
+  int sent_ = 0;
+  int traded_ = 0;
 };
 
 }  // namespace VornRunner

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
+#include "level/GameSettings.h"
 #include "level/PlayerData.h"
 #include "level/SaveLoadSystem.h"
 #include "level/StartingScreen.h"
@@ -17,11 +18,24 @@ void TitleScreen::Reflect(vorn::TypeBuilder<TitleScreen>& type) {
   type.Field("startingScreen", &TitleScreen::startingScreen)
       .Field("levelText", &TitleScreen::levelText)
       .Field("levelPrefix", &TitleScreen::levelPrefix)
-      .Field("prompt", &TitleScreen::prompt);
+      .Field("prompt", &TitleScreen::prompt)
+      .Field("starsText", &TitleScreen::starsText);
   type.Method("Play", &TitleScreen::Play);
 }
 
 void TitleScreen::OnFirstTick() {
+  if (vorn::UIText* stars = starsText.Get()) {
+    const GameSettings settings = GameSettings::Load();
+    std::string lines;
+    for (const auto& scene : object().world().project().scenes) {
+      const int best = settings.BestStars(scene.name);
+      if (best <= 0) continue;
+      if (!lines.empty()) lines += '\n';
+      lines += scene.name + "  ";
+      for (int i = 0; i < 3; ++i) lines += i < best ? "\u2605" : "\u2606";
+    }
+    stars->SetText(lines);
+  }
   vorn::UIText* text = levelText.Get();
   if (!text) return;
   // Only peeks at the save file: the starting screen reads it into the game manager (and

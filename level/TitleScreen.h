@@ -22,6 +22,8 @@ class TitleScreen : public vorn::SceneComponent {
   std::string levelPrefix = "Level reached: ";
   /// Hidden by the tap ("Tap to play").
   vorn::Ref<vorn::SceneObject> prompt;
+  /// Lists the best stars won on each level, from the settings file (one line a level won).
+  vorn::Ref<vorn::UIText> starsText;
 
   void OnFirstTick() override;
   void OnFrame() override;

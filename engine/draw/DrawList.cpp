@@ -389,11 +389,15 @@ void DrawList::AddText(std::string_view text, Vec2 centre, float pixelSize, int 
 
 void DrawList::AddOverlay(const OverlayItem& item) {
   const UIElement& e = *item.element;
-  const float scale = e.DisplayScale();
+  const float scale = e.DisplayScale() * UIElement::UIScale(screen_);
   const float alpha = e.DisplayAlpha();
   if (scale <= 0 || alpha <= 0) return;
   Vec2 c = e.ScreenCenter();
-  if (e.worldSpace && !WorldToScreen(e.object().position(), c)) return;  // behind the camera
+  if (e.worldSpace) {
+    Vec2 spot;
+    if (!WorldToScreen(e.object().position(), spot)) return;  // behind the camera
+    c = {spot.x + c.x, spot.y + c.y};
+  }
   const Vec2 half{e.size.x * 0.5f * scale, e.size.y * 0.5f * scale};
   if (item.kind == Kind::Rect || item.kind == Kind::Button) {
     AddQuad(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y, -1, 0, -1, 0,
@@ -409,8 +413,19 @@ void DrawList::AddOverlay(const OverlayItem& item) {
   if (item.kind == Kind::Text) {
     const auto& text = static_cast<const UIText&>(e);
     const float size = text.fontSize * scale;
-    const float shadow = std::max(1.0f, size / 24);
-    AddText(text.text, {c.x + shadow, c.y - shadow}, size, text.alignment, {0, 0, 0, 0.45f * e.color.a * alpha});
+    if (text.outline > 0) {
+      // Eight dark copies around the glyphs: the text reads over any sky or ground.
+      const float w = text.outline * scale;
+      const Rgba dark{0.04f, 0.04f, 0.06f, e.color.a * alpha};
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (dx != 0 || dy != 0)
+            AddText(text.text, {c.x + static_cast<float>(dx) * w, c.y + static_cast<float>(dy) * w}, size,
+                    text.alignment, dark);
+    } else {
+      const float shadow = std::max(1.0f, size / 24);
+      AddText(text.text, {c.x + shadow, c.y - shadow}, size, text.alignment, {0, 0, 0, 0.45f * e.color.a * alpha});
+    }
     AddText(text.text, c, size, text.alignment, {e.color.r, e.color.g, e.color.b, e.color.a * alpha});
   }
 }

@@ -25,14 +25,16 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
   width_ = 1024;
   height_ = 1024;
   bitmap_.assign(static_cast<std::size_t>(width_ * height_), 0);
-  std::vector<stbtt_packedchar> packed(kCodepointCount);
+  std::vector<stbtt_packedchar> packed(kCodepointCount + kStarCount);
   stbtt_pack_context pack;
   if (!stbtt_PackBegin(&pack, bitmap_.data(), width_, height_, 0, 2, nullptr)) {
     error = "font atlas: cannot start packing";
     bitmap_.clear();
     return false;
   }
-  const int ok = stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, kFirstCodepoint, kCodepointCount, packed.data());
+  const int ok =
+      stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, kFirstCodepoint, kCodepointCount, packed.data()) &&
+      stbtt_PackFontRange(&pack, ttf.data(), 0, kBakeSize, kFirstStar, kStarCount, packed.data() + kCodepointCount);
   stbtt_PackEnd(&pack);
   if (!ok) {
     error = "font atlas: glyphs do not fit";
@@ -46,7 +48,7 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
   descent_ = static_cast<float>(descent) * scale;
   lineGap_ = static_cast<float>(gap) * scale;
   const float iw = 1.0f / static_cast<float>(width_), ih = 1.0f / static_cast<float>(height_);
-  for (int i = 0; i < kCodepointCount; ++i) {
+  for (int i = 0; i < kCodepointCount + kStarCount; ++i) {
     const stbtt_packedchar& p = packed[static_cast<std::size_t>(i)];
     Glyph& g = glyphs_[static_cast<std::size_t>(i)];
     g.u0 = p.x0 * iw;
@@ -63,6 +65,8 @@ bool FontAtlas::Load(const std::string& ttfPath, std::string& error) {
 }
 
 const FontAtlas::Glyph& FontAtlas::glyph(uint32_t codepoint) const {
+  if (codepoint >= kFirstStar && codepoint < kFirstStar + kStarCount)
+    return glyphs_[static_cast<std::size_t>(kCodepointCount) + (codepoint - kFirstStar)];
   if (codepoint < kFirstCodepoint || codepoint >= kFirstCodepoint + kCodepointCount) codepoint = '?';
   return glyphs_[codepoint - kFirstCodepoint];
 }

@@ -8,12 +8,16 @@
 namespace vorn {
 
 /// A glyph atlas of one TrueType font (DejaVu Sans), baked once on the CPU: a one-channel
-/// bitmap and the placement of each glyph of Latin-1 (32..255) at `kBakeSize` pixels.
+/// bitmap and the placement of each glyph of Latin-1 (32..255) and of the stars ★ and ☆
+/// (U+2605, U+2606) at `kBakeSize` pixels.
 class FontAtlas {
  public:
   static constexpr float kBakeSize = 64;
   static constexpr int kFirstCodepoint = 32;
   static constexpr int kCodepointCount = 224;
+  /// The stars after Latin-1: ★ (a star won) and ☆ (one not won).
+  static constexpr int kFirstStar = 0x2605;
+  static constexpr int kStarCount = 2;
 
   struct Glyph {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< atlas texture coordinates (v down the bitmap)
@@ -47,7 +51,7 @@ class FontAtlas {
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> bitmap_;
-  std::array<Glyph, kCodepointCount> glyphs_{};
+  std::array<Glyph, kCodepointCount + kStarCount> glyphs_{};
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

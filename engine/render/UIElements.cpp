@@ -3,15 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ScreenSize.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 
 namespace vorn {
 
+float UIElement::UIScale(Vec2 screen) {
+  const float fit = std::min(screen.x / kDefaultScreenSize.x, screen.y / kDefaultScreenSize.y);
+  return fit > 0 ? fit : 1;
+}
+
+float UIElement::Scale() const { return UIScale(object().world().input().ScreenSize()); }
+
 Vec2 UIElement::ScreenCenter() const {
   const Vec2 screen = object().world().input().ScreenSize();
+  const float k = UIScale(screen);
+  if (worldSpace) return {screenOffset.x * k, screenOffset.y * k};
   const Vec3 p = object().position();
-  return {anchor.x * screen.x + p.x, anchor.y * screen.y + p.y};
+  return {anchor.x * screen.x + p.x * k, anchor.y * screen.y + p.y * k};
 }
 
 float UIElement::DisplayScale() const {
@@ -28,7 +38,8 @@ float UIElement::DisplayAlpha() const {
 
 bool UIElement::Contains(Vec2 point) const {
   const Vec2 c = ScreenCenter();
-  return std::fabs(point.x - c.x) <= size.x * 0.5f && std::fabs(point.y - c.y) <= size.y * 0.5f;
+  const float k = Scale();
+  return std::fabs(point.x - c.x) <= size.x * 0.5f * k && std::fabs(point.y - c.y) <= size.y * 0.5f * k;
 }
 
 void UIButton::Click() {
@@ -63,13 +74,17 @@ void UIElement::Reflect(TypeBuilder<UIElement>& type) {
   type.Field("anchor", &UIElement::anchor)
       .Field("size", &UIElement::size)
       .Field("color", &UIElement::color)
-      .Field("worldSpace", &UIElement::worldSpace);
+      .Field("worldSpace", &UIElement::worldSpace)
+      .Field("screenOffset", &UIElement::screenOffset);
 }
 VORN_REGISTER_COMPONENT(UIRect, "UIElement")
 void UIRect::Reflect(TypeBuilder<UIRect>&) {}
 VORN_REGISTER_COMPONENT(UIText, "UIElement")
 void UIText::Reflect(TypeBuilder<UIText>& type) {
-  type.Field("text", &UIText::text).Field("fontSize", &UIText::fontSize).Field("alignment", &UIText::alignment);
+  type.Field("text", &UIText::text)
+      .Field("fontSize", &UIText::fontSize)
+      .Field("alignment", &UIText::alignment)
+      .Field("outline", &UIText::outline);
   type.Method("SetText", &UIText::SetText);
 }
 VORN_REGISTER_COMPONENT(UIButton, "UIElement")

@@ -8,23 +8,35 @@
 
 namespace vorn {
 
-/// Screen-space UI. An element's centre on screen, in pixels (x right, y up), is
-/// `anchor` × screen size + its object's world position (x, y); so an element with the default
-/// anchor (0, 0) is placed by its object's position in pixels. Hidden with its object.
+/// Screen-space UI, laid out in UI pixels: the pixels of the 540×960 portrait reference screen.
+/// On another screen one UI pixel is `UIScale` screen pixels, so the layout keeps its
+/// proportions on a phone whatever its pixel density. An element's centre on screen, in screen
+/// pixels (x right, y up), is `anchor` × screen size + its object's world position (x, y) in UI
+/// pixels; so an element with the default anchor (0, 0) is placed by its object's position.
+/// Hidden with its object.
 class UIElement : public SceneComponent {
   VORN_COMPONENT(UIElement);
 
  public:
   /// Fraction of the screen, 0..1 per axis.
   Vec2 anchor;
-  /// Pixels.
+  /// UI pixels.
   Vec2 size{100, 100};
   Rgba color{1, 1, 1, 1};
   /// Drawn where its object is seen by the camera (a label over a pick-up, say) instead of
   /// at a screen position; `anchor` is then ignored.
   bool worldSpace = false;
-  /// Centre on screen, pixels, for the current screen size.
+  /// UI pixels added to a world-space element's place on screen, so that labels over one spot
+  /// (a bar and its number) keep their spacing at every distance.
+  Vec2 screenOffset;
+  /// Centre on screen, screen pixels, for the current screen size (a world-space element's
+  /// offset from the spot it is drawn at).
   Vec2 ScreenCenter() const;
+  /// Screen pixels per UI pixel on this world's screen.
+  float Scale() const;
+  /// Screen pixels per UI pixel on a screen of `screen` pixels: the reference screen's fit
+  /// into it (1 on 540×960; on a 390×844 phone at 3 device pixels per CSS pixel, 2.17).
+  static float UIScale(Vec2 screen);
   /// Scale factor from a running show animation (1 when none).
   float DisplayScale() const;
   /// Opacity factor from a show animation that fades out (1 when none), 0..1.
@@ -43,8 +55,10 @@ class UIText : public UIElement {
 
  public:
   std::string text;
-  /// Pixels.
+  /// UI pixels.
   float fontSize = 36;
+  /// Width of a dark outline around each glyph, UI pixels (0: the soft drop shadow only).
+  float outline = 0;
   /// 0 left, 1 centre, 2 right of the centre point.
   int alignment = 1;
   void SetText(std::string value) { text = std::move(value); }

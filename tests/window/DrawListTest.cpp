@@ -319,6 +319,8 @@ TEST(DrawListTest, OverlayLaysOutTextsButtonsAndRects) {
   const Case cases[] = {
       {"text (with its shadow)", R"({"id": "t", "components": [{"type": "UIText", "text": "AB C"}]})", 6, 0},
       {"two lines", R"({"id": "t", "components": [{"type": "UIText", "text": "+1\n+2"}]})", 8, 0},
+      {"outlined text (eight dark copies round it)",
+       R"({"id": "t", "components": [{"type": "UIText", "text": "AB", "outline": 2}]})", 18, 0},
       {"button and label", R"({"id": "b", "components": [{"type": "UIButton", "label": "GO"}]})", 2, 1},
       {"rectangle", R"({"id": "r", "components": [{"type": "UIRect"}]})", 0, 1},
       {"inactive object",
@@ -365,6 +367,69 @@ TEST(DrawListTest, TextSitsOnItsAnchorAndShowAnimationScalesItUp) {
   EXPECT_LT(early, mid);
   EXPECT_LT(mid, 200);
   EXPECT_NEAR(width(), 200, 0.01f);
+}
+
+TEST(DrawListTest, TheLayoutKeepsItsProportionsOnAPhoneScreen) {
+  // 390×844 CSS pixels at three device pixels each: one UI pixel is 1170 / 540 screen pixels.
+  const Vec2 phone{1170, 2532};
+  const float k = 1170.0f / 540;
+  World world;
+  Load(
+      world,
+      R"({"id": "r", "position": [0, 40, 0], "components": [{"type": "UIRect", "anchor": [0.5, 0.25], "size": [200, 100]}]})");
+  world.input().SetScreenSize(phone);
+  world.Step(kDt);
+  EXPECT_FLOAT_EQ(UIElement::UIScale(phone), k);
+  EXPECT_FLOAT_EQ(UIElement::UIScale({540, 960}), 1);
+  EXPECT_FLOAT_EQ(UIElement::UIScale({1080, 960}), 1) << "a wide screen fits the reference's height";
+  DrawList list;
+  list.Build(world, phone);
+  float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
+  for (const UIVertex& v : list.overlay()) {
+    lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+    bottom = std::min(bottom, v.y), top = std::max(top, v.y);
+  }
+  EXPECT_NEAR(hi - lo, 200 * k, 0.01f);
+  EXPECT_NEAR(top - bottom, 100 * k, 0.01f);
+  EXPECT_NEAR(0.5f * (lo + hi), 585, 0.01f);
+  EXPECT_NEAR(0.5f * (bottom + top), 0.25f * 2532 + 40 * k, 0.01f);
+  // A tap is caught by the rectangle as drawn.
+  const UIRect& rect = *world.FindByFileId("r")->GetComponent<UIRect>();
+  EXPECT_TRUE(rect.Contains({hi - 1, top - 1}));
+  EXPECT_FALSE(rect.Contains({hi + 1, top - 1}));
+}
+
+TEST(DrawListTest, AWorldLabelKeepsItsOffsetFromItsSpotAtEveryDistance) {
+  float offsets[3] = {};
+  const float distances[] = {6, 25, 80};
+  for (int i = 0; i < 3; ++i) {
+    World world;
+    const std::string z = std::to_string(distances[i]);
+    Load(
+        world,
+        R"({"id": "bar", "position": [0, 3, )" + z +
+            R"(], "components": [{"type": "UIRect", "worldSpace": true, "size": [120, 10]}]},
+                    {"id": "mark", "position": [0, 3, )" +
+            z +
+            R"(], "components": [{"type": "UIRect", "worldSpace": true, "size": [10, 10], "screenOffset": [0, 26]}]})");
+    world.Step(kDt);
+    DrawList list;
+    list.Build(world, {540, 960});
+    ASSERT_EQ(list.overlay().size(), 12u);
+    float bar = 0, mark = 0;
+    for (int v = 0; v < 6; ++v) {
+      const float a = list.overlay()[static_cast<std::size_t>(v)].y,
+                  b = list.overlay()[static_cast<std::size_t>(v + 6)].y;
+      // The wider quad is the bar, whichever is drawn first.
+      const bool firstIsBar =
+          std::fabs(list.overlay()[0].x - list.overlay()[1].x) + std::fabs(list.overlay()[0].x - list.overlay()[2].x) >
+          30;
+      bar += firstIsBar ? a : b;
+      mark += firstIsBar ? b : a;
+    }
+    offsets[i] = (mark - bar) / 6;
+  }
+  for (const float o : offsets) EXPECT_NEAR(o, 26, 0.01f);
 }
 
 TEST(DrawListTest, TrailsAreRibbonsAndParticlesAreQuads) {

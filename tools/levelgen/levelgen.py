@@ -202,7 +202,8 @@ class Level:
                       {"ref": "ground", "component": "MeshRenderer", "fields": {"material": lit(look["ground"])}},
                       {"ref": "leftWall", "component": "MeshRenderer", "fields": {"material": lit(look["wall"])}},
                       {"ref": "rightWall", "component": "MeshRenderer", "fields": {"material": lit(look["wall"])}}]})
-        self.add({"id": "camera", "prefab": "prefabs/level-camera.json", "position": [0, 18, -50],
+        # The camera starts where it follows the runner from, so the first frame shows the runner.
+        self.add({"id": "camera", "prefab": "prefabs/level-camera.json", "position": [0, 10, -15],
                   "rotation": [18, 0, 0], "overrides": [
                       {"ref": "camera", "component": "FollowCam",
                        "fields": {"player": ref("player"), "offset": [0, 10, -15], "cameraSmooth": 5}},
@@ -231,6 +232,7 @@ class Level:
             {"ref": "enemyHealth", "component": "FortressHealthMirror",
              "fields": {"fortress": ref("enemyFortress", "DestructableBox")}},
             {"ref": "hud", "component": "PauseMenu", "fields": {"outcomeScreens": [ref("winScreen"), ref("loseScreen")]}},
+            {"ref": "hud", "component": "FortressAlarm", "fields": {"fortress": ref("allyFortress", "DestructableBox")}},
             {"ref": "pauseButton", "component": "UIButton", "fields": {"onClick": [
                 {"ref": "levelManager", "component": "LevelManager", "method": "StopGame"},
                 {"ref": "hud", "component": "PauseMenu", "method": "Pause"}]}}]})
@@ -246,6 +248,23 @@ class Level:
             {"type": "FinishGame", "enemy": ref("enemyFortress", "DestructableBox"),
              "ally": ref("allyFortress", "DestructableBox"), "EnemyWinUI": ref("loseScreen"),
              "AllyWinUI": ref("winScreen")}]})
+        # How the level went, on both outcome panels; the camera's cut to the fallen fortress.
+        lines = {"timeTexts": "time", "clonesTexts": "clones", "tradesTexts": "trades",
+                 "fortressTexts": "fortress", "starsTexts": "stars"}
+        summary = {"type": "LevelSummary", "allyPool": ref("allyPool", "ObjectPool"),
+                   "ally": ref("allyFortress", "DestructableBox"), "enemy": ref("enemyFortress", "DestructableBox"),
+                   "winScreen": ref("winScreen"), "loseScreen": ref("loseScreen")}
+        for field, line in lines.items():
+            summary[field] = [ref("winScreen/" + line, "UIText"), ref("loseScreen/" + line, "UIText")]
+        self.add({"id": "summary", "name": "Level Summary", "components": [summary]})
+        self.add({"id": "outcomeView", "name": "Outcome View", "components": [
+            {"type": "OutcomeView", "camera": ref("camera"), "ally": ref("allyFortress", "DestructableBox"),
+             "enemy": ref("enemyFortress", "DestructableBox")}]})
+        self.add({"id": "tips", "name": "First-Run Tips", "components": [
+            {"type": "FirstRunTips", "player": ref("player"), "swipe": ref("player", "SwipeControl"),
+             "trail": ref("player/trail", "LineController"), "clonePickups": [ref("clonePickup"), ref("clonePickup2")],
+             "shieldPickups": [ref("shieldPickup"), ref("shieldPickup2")], "gate": ref("gate"),
+             "panel": ref("hud/tip"), "text": ref("hud/tip", "UIText"), "swipeHint": ref("hud/hint")}]})
 
     def fortresses(self):
         for side, name, z, health, roof, rot, text in (
@@ -477,7 +496,8 @@ class Level:
         self.add({"id": i, "name": "Wheel %d" % n, "position": vec(x, radius + 1, z), "children": [
             {"id": i + "Leg", "name": "Stand", "position": vec(0, -(radius + 1) / 2.0, 0),
              "scale": vec(0.5, radius + 1, 0.5), "components": [mesh("box", [0.35, 0.32, 0.38])]},
-            {"id": i + "Rim", "name": "Rim", "rotation": [0, 0, 90], "scale": vec(2 * radius, 0.4, 2 * radius),
+            # Face on to the camera, which looks down the track.
+            {"id": i + "Rim", "name": "Rim", "rotation": [-90, 0, 0], "scale": vec(2 * radius, 0.4, 2 * radius),
              "components": [mesh("cylinder", rim),
                             {"type": "WheelController", "rotateDirection": [0, 1, 0],
                              "rotateSpeed": self.rng.choice([20, 30, -40]), "isRotating": True}],
