@@ -58,6 +58,7 @@ void TouchInput::OnTouchEnd(int64_t identifier, float cssX, float cssY, bool can
 }
 
 void TouchInput::Apply(InputState& input, World* world) {
+  input.SetSafeInsets(insets_);
   mouse_.Apply(input, world);
   for (Finger& f : fingers_) {
     if (!f.used) continue;

@@ -25,6 +25,8 @@ class TouchInput {
     ratio_ = pixelRatio;
   }
   void OnScreenSize(Vec2 pixels) { mouse_.OnScreenSize(pixels); }
+  /// The page's safe area, pixels; written with each frame's input.
+  void SetSafeInsets(SafeInsets insets) { insets_ = insets; }
 
   void OnTouchStart(int64_t identifier, float cssX, float cssY);
   void OnTouchMove(int64_t identifier, float cssX, float cssY);
@@ -62,6 +64,7 @@ class TouchInput {
   std::array<Finger, kMaxFingers> fingers_{};
   float height_ = 960;
   float ratio_ = 1;
+  SafeInsets insets_;
 };
 
 }  // namespace vorn

@@ -26,7 +26,7 @@ std::optional<SoundCue> SoundCueFromName(std::string_view name) {
 
 void AudioOutput::Play(SoundCue cue, float volume) {
   ++requests_[static_cast<std::size_t>(cue)];
-  Emit(cue, std::clamp(volume, 0.0f, 1.0f));
+  if (!muted_) Emit(cue, std::clamp(volume, 0.0f, 1.0f));
 }
 
 std::unique_ptr<AudioOutput> MakeSilentAudio() { return std::make_unique<SilentAudio>(); }

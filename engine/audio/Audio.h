@@ -21,8 +21,12 @@ std::optional<SoundCue> SoundCueFromName(std::string_view name);
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
-  /// Starts a cue at `volume` (0..1) now; never blocks. A back end with no voice free drops it.
+  /// Starts a cue at `volume` (0..1) now; never blocks. A back end with no voice free drops it,
+  /// a muted one plays nothing (the request is counted all the same).
   void Play(SoundCue cue, float volume = 1);
+  /// The player's Sound setting: muted, nothing plays until unmuted.
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
   /// Requests made so far for a cue.
   int requests(SoundCue cue) const { return requests_[static_cast<std::size_t>(cue)]; }
 
@@ -31,6 +35,7 @@ class AudioOutput {
 
  private:
   std::array<int, kSoundCueCount> requests_{};
+  bool muted_ = false;
 };
 
 /// Plays nothing: headless runs, tests, --mute.

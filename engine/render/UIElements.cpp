@@ -9,9 +9,12 @@
 namespace vorn {
 
 Vec2 UIElement::ScreenCenter() const {
-  const Vec2 screen = object().world().input().ScreenSize();
+  const InputState& input = object().world().input();
+  const Vec2 screen = input.ScreenSize();
+  const SafeInsets inset = input.safeInsets();
+  const Vec2 safe{screen.x - inset.left - inset.right, screen.y - inset.top - inset.bottom};
   const Vec3 p = object().position();
-  return {anchor.x * screen.x + p.x, anchor.y * screen.y + p.y};
+  return {inset.left + anchor.x * safe.x + p.x, inset.bottom + anchor.y * safe.y + p.y};
 }
 
 float UIElement::DisplayScale() const {
