@@ -25,7 +25,7 @@ configure_file("${SOURCE_DIR}/sw.js" "${PAGE_DIR}/sw.js" @ONLY)
 
 file(READ "${PAGE_DIR}/index.html" page)
 set(marker "/*VORN_PAGE_FILES*/null")
-set(files_json "{\"version\": \"${VORN_VERSION}\", \"sizes\": {\"index.js\": ${size_index.js}, \"index.wasm\": ${size_index.wasm}, \"index.data\": ${size_index.data}}}")
+set(files_json "{\"version\": \"${VORN_VERSION}\", \"sizes\": {\"js\": ${size_index.js}, \"wasm\": ${size_index.wasm}, \"data\": ${size_index.data}}}")
 string(FIND "${page}" "${marker}" at)
 if(at GREATER_EQUAL 0)
   string(REPLACE "${marker}" "${files_json}" page "${page}")

@@ -36,14 +36,13 @@ TEST_P(RenderScaleScreenTest, TheBufferStaysWithinTheBudgetAndTheDensityCap) {
   EXPECT_LE(scale.density(), c.ratio);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, RenderScaleScreenTest,
-    ::testing::Values(ScreenCase{"PhoneAt3x", 390, 844, 3, 2},             // 780×1688, 1.3 MP
-                      ScreenCase{"SmallPhoneAt2x", 360, 640, 2, 2},        // the device's own 2×
-                      ScreenCase{"TabletAt2x", 820, 1180, 2, 1.2451},      // the budget rules
-                      ScreenCase{"DesktopAt1x", 1280, 720, 1, 1},          // never above the device
-                      ScreenCase{"BigMonitor", 2560, 1440, 1, 0.6379}),    // 1.5 MP of 3.7
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, RenderScaleScreenTest,
+                         ::testing::Values(ScreenCase{"PhoneAt3x", 390, 844, 3, 2},           // 780×1688, 1.3 MP
+                                           ScreenCase{"SmallPhoneAt2x", 360, 640, 2, 2},      // the device's own 2×
+                                           ScreenCase{"TabletAt2x", 820, 1180, 2, 1.2451},    // the budget rules
+                                           ScreenCase{"DesktopAt1x", 1280, 720, 1, 1},        // never above the device
+                                           ScreenCase{"BigMonitor", 2560, 1440, 1, 0.6379}),  // 1.5 MP of 3.7
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderScaleTest, SlowFramesLowerItAStepASecondAndQuickOnesRaiseItAgain) {
   RenderScale scale{RenderScale::Options{}};

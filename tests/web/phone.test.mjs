@@ -4,7 +4,8 @@
 // damaged IndexedDB entry and a second tab, and the page installed and played offline.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {
   serve, pageDir, launchChromium, openPhonePage, firstFrame, dump, fingers, cssRect, phone,
@@ -264,15 +265,51 @@ test('the page is installable and, once visited, starts and plays offline', asyn
   }
 });
 
+test('a new build served replaces the offline copy as a whole', async () => {
+  // A copy of the page to change, as the next build would.
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'vorn-page-'));
+  cpSync(pageDir, dir, { recursive: true });
+  const copy = await serve(dir);
+  const { page, context, console } = await openPhonePage(browser, copy.url);
+  try {
+    await firstFrame(page);
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, null, { timeout: 20000 });
+    const caches = () => page.evaluate(() => caches.keys());
+    const first = await caches();
+    assert.equal(first.length, 1);
+
+    const sw = readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const version = /const VERSION = '([0-9a-f]+)'/.exec(sw)[1];
+    writeFileSync(path.join(dir, 'sw.js'), sw.replace(version, 'feedfacefeedface'));
+    await page.reload();
+    await firstFrame(page);
+    let names = [];
+    for (let i = 0; i < 120 && !(names.length === 1 && names[0].endsWith('feedfacefeedface')); ++i) {
+      await page.waitForTimeout(250);
+      names = await caches();
+    }
+    assert.deepEqual(names, ['vorn-runner-feedfacefeedface'], 'the old version\'s cache is gone');
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    noErrors(console);
+  } finally {
+    await context.setOffline(false);
+    await context.close();
+    await copy.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('?fps=1 shows the frame rate, and loading counts the bytes of the module and its data', async () => {
   const { page, context } = await openPhonePage(browser, server.url + '?fps=1');
   try {
     await firstFrame(page);
     assert.equal((await page.evaluate(() => window.vorn.screen())).fpsShown, true);
     const sizes = await page.evaluate(() => vornPageFiles.sizes);
-    assert.equal(sizes['index.wasm'], readFileSync(path.join(pageDir, 'index.wasm')).length);
+    assert.equal(sizes.wasm, readFileSync(path.join(pageDir, 'index.wasm')).length);
     const loaded = await page.evaluate(() => window.vorn.bytesLoaded);
-    assert.ok(loaded >= sizes['index.wasm'], `${loaded} bytes counted`);
+    assert.ok(loaded >= sizes.wasm, `${loaded} bytes counted`);
   } finally {
     await context.close();
   }
