@@ -187,7 +187,8 @@ TEST_F(GameFlowTest, PauseStillsTheLevelAndResumeLetsItGoOn) {
   EXPECT_EQ(player.position().z, before);
   const Image paused = Render(world);
   const auto darkBlue = [](Rgba p) { return p.r + p.g + p.b < 0.6f && p.b >= p.r; };
-  EXPECT_GT(paused.Fraction({270, 500}, {150, 8}, darkBlue), 0.5f) << "the pause panel";
+  // (Between the Resume row and the Restart and Home row, the panel itself shows.)
+  EXPECT_GT(paused.Fraction({270, 574}, {150, 6}, darkBlue), 0.5f) << "the pause panel";
   EXPECT_FALSE(Object("hud/pauseButton").activeInHierarchy());
 
   // Escape resumes; a second Escape pauses again, and Resume goes on.
@@ -203,7 +204,7 @@ TEST_F(GameFlowTest, PauseStillsTheLevelAndResumeLetsItGoOn) {
   EXPECT_FALSE(pause.paused());
   EXPECT_FALSE(Object("hud/pausePanel").activeInHierarchy());
   const Image resumed = Render(world);
-  EXPECT_LT(resumed.Fraction({270, 500}, {150, 8}, darkBlue), 0.2f);
+  EXPECT_LT(resumed.Fraction({270, 574}, {150, 6}, darkBlue), 0.2f);
 }
 
 }  // namespace
