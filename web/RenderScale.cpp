@@ -27,8 +27,9 @@ void RenderScale::StartWindow() {
 
 bool RenderScale::OnFrame(double seconds) {
   if (options_.fixedDensity > 0) return false;
-  // A page that was hidden or stalled says nothing about drawing: start over.
-  if (seconds <= 0 || seconds > 0.5) {
+  // A page that was hidden says nothing about drawing: start over. (A frame of up to two
+  // seconds is only slow, and counts.)
+  if (seconds <= 0 || seconds > kStall) {
     StartWindow();
     return false;
   }

@@ -29,6 +29,8 @@ class RenderScale {
   /// raise proved too much.
   static constexpr double kRaiseWait = 3;
   static constexpr double kMaxRaiseWait = 48;
+  /// A longer time between two frames is a hidden or stalled page, not a slow frame (seconds).
+  static constexpr double kStall = 2;
 
   explicit RenderScale(const Options& options) : options_(options) {}
 

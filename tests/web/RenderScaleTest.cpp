@@ -83,6 +83,13 @@ TEST(RenderScaleTest, ARaiseThatProvesTooMuchWaitsLongerNextTime) {
   EXPECT_EQ(scale.step(), 0);
 }
 
+TEST(RenderScaleTest, EvenFramesOfHalfASecondAndMoreLowerIt) {
+  RenderScale scale{RenderScale::Options{}};
+  scale.SetScreen(390, 844, 3);
+  EXPECT_EQ(Play(scale, 0.9, 4), 2) << "a second (and a bit) each time";
+  EXPECT_EQ(scale.step(), 2);
+}
+
 TEST(RenderScaleTest, AFixedDensityStaysWhateverTheFramesAndNeverPassesTheDevice) {
   RenderScale::Options options;
   options.fixedDensity = 1.5;

@@ -2,6 +2,8 @@
 // pops and fades; the HUD reading 0 for a fallen fortress; pause and resume.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -30,8 +32,10 @@ class GameFlowTest : public GlSceneTest {
   void SetUp() override {
     GlSceneTest::SetUp();
     if (IsSkipped()) return;
-    dataDir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("flow-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The process id keeps runs from two build folders on one machine out of each other's way.
+    dataDir =
+        std::filesystem::path(::testing::TempDir()) / (std::string("flow-") + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     world.SetStorage(MakeDirectoryStorage(dataDir.string()));
