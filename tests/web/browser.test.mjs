@@ -37,7 +37,7 @@ async function canvasColours(page) {
     const data = g.getImageData(0, 0, copy.width, copy.height).data;
     const colours = new Set();
     for (let i = 0; i < data.length; i += 4 * 7) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    resolve({ colours: colours.size, width: canvas.width, height: canvas.height });
+    resolve({ colours: colours.size, width: canvas.width, height: canvas.height, screen: window.vorn.screen() });
   }))));
 }
 
@@ -51,7 +51,7 @@ test('the page opens Day 1 on a phone screen and draws it', async () => {
     await page.waitForFunction(() => JSON.parse(window.vorn.dump()).scene === 'Day 1', null, { timeout: 20000 });
     assert.ok(world.objects.length > 0);
     const shot = await canvasColours(page);
-    const screen = await page.evaluate(() => window.vorn.screen());
+    const screen = shot.screen;  // read with the canvas, as the render scale may change between frames
     assert.deepEqual([screen.width, screen.height], [1170, 2532], 'the game lays out the screen in device pixels');
     assert.deepEqual([shot.width, shot.height], [screen.bufferWidth, screen.bufferHeight]);
     assert.ok(shot.width * shot.height <= 1.5e6 && screen.density <= 2,

@@ -76,9 +76,10 @@ test('the drawing buffer stays within the pixel budget, and a density of its own
     try {
       await firstFrame(page);
       await page.waitForTimeout(1500);
-      const s = await page.evaluate(() => window.vorn.screen());
+      // (Read together: the render scale may change between two frames.)
+      const [s, canvas] = await page.evaluate(() => [window.vorn.screen(),
+        [document.getElementById('canvas').width, document.getElementById('canvas').height]]);
       assert.deepEqual([s.width, s.height], [1170, 2532]);
-      const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
       assert.deepEqual(canvas, [s.bufferWidth, s.bufferHeight]);
       assert.ok(check(s), `${query}: ${JSON.stringify(s)}`);
       noErrors(console);
