@@ -20,6 +20,7 @@ vorn::AndroidBridge* RunnerVibration::Bridge() {
 }
 
 void RunnerVibration::Vibrate(int64_t milliseconds) {
+  if (!enabled) return;
   vorn::AndroidBridge* bridge = Bridge();
   if (!bridge) return;
   // Reused, so a pulse in steady play does not touch the heap.
@@ -29,6 +30,7 @@ void RunnerVibration::Vibrate(int64_t milliseconds) {
 }
 
 void RunnerVibration::Vibrate(const std::vector<int64_t>& pattern, int32_t repeat) {
+  if (!enabled) return;
   vorn::AndroidBridge* bridge = Bridge();
   if (!bridge) return;
   bridge->Call(vibrator, "vibrate", {vorn::AndroidArg(pattern), vorn::AndroidArg(repeat)});

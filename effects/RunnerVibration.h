@@ -24,6 +24,8 @@ class RunnerVibration {
   static inline vorn::AndroidObject currentActivity;
   /// The "vibrator" system service.
   static inline vorn::AndroidObject vibrator;
+  /// The player's Vibration setting: off, pulses and patterns are not sent (Cancel still is).
+  static inline bool enabled = true;
 
   /// One pulse of `milliseconds`.
   static void Vibrate(int64_t milliseconds);

@@ -28,6 +28,12 @@ std::string Decode(const nlohmann::json& j, GameSettings& out) {
     if (!j[key].is_boolean()) return std::string("/") + key + ": expected true or false";
     (key[0] == 's' ? out.sound : out.vibration) = j[key].get<bool>();
   }
+  if (j.contains("density")) {
+    const vorn::Result<double> d = vorn::JsonToDouble(j["density"]);
+    if (!d) return "/density: " + d.error;
+    if (*d != 0 && !(*d >= 0.25 && *d <= 4)) return "/density: expected 0 or a number from 0.25 to 4";
+    out.density = *d;
+  }
   if (j.contains("tipsShown")) {
     const auto& tips = j["tipsShown"];
     if (!tips.is_array()) return "/tipsShown: expected a list of names";
@@ -98,6 +104,7 @@ GameSettings GameSettings::ReadFile(const std::string& path) {
 bool GameSettings::WriteFile(const std::string& path, const GameSettings& settings) {
   nlohmann::json j = {{"sound", settings.sound},
                       {"vibration", settings.vibration},
+                      {"density", settings.density},
                       {"tipsShown", settings.tipsShown},
                       {"bestStars", settings.bestStars}};
   const std::string text = j.dump(1) + "\n";

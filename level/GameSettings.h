@@ -16,6 +16,9 @@ struct GameSettings {
 
   bool sound = true;
   bool vibration = true;
+  /// The browser's drawing-buffer pixels per CSS pixel (0.25–4); 0 lets the page choose and
+  /// lower it while frames are slow.
+  double density = 0;
   /// Names of the first-run tips already shown ("pickup", "release", "shield", "gate", …).
   std::set<std::string, std::less<>> tipsShown;
   /// Level name → the best stars (1–3) won there.

@@ -1,8 +1,10 @@
 #include "level/PauseMenu.h"
 
+#include "effects/RunnerVibration.h"
 #include "engine/core/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
+#include "level/LevelManager.h"
 
 namespace VornRunner {
 
@@ -11,8 +13,49 @@ void PauseMenu::Reflect(vorn::TypeBuilder<PauseMenu>& type) {
   type.Field("pauseButton", &PauseMenu::pauseButton)
       .Field("pausePanel", &PauseMenu::pausePanel)
       .Field("outcomeScreens", &PauseMenu::outcomeScreens)
-      .Field("hideWhenDecided", &PauseMenu::hideWhenDecided);
-  type.Method("Pause", &PauseMenu::Pause).Method("Resume", &PauseMenu::Resume);
+      .Field("hideWhenDecided", &PauseMenu::hideWhenDecided)
+      .Field("soundButton", &PauseMenu::soundButton)
+      .Field("vibrationButton", &PauseMenu::vibrationButton);
+  type.Method("Pause", &PauseMenu::Pause)
+      .Method("Resume", &PauseMenu::Resume)
+      .Method("Restart", &PauseMenu::Restart)
+      .Method("Home", &PauseMenu::Home)
+      .Method("ToggleSound", &PauseMenu::ToggleSound)
+      .Method("ToggleVibration", &PauseMenu::ToggleVibration);
+}
+
+void PauseMenu::OnCreate() { Apply(GameSettings::Load()); }
+
+void PauseMenu::Apply(const GameSettings& settings) {
+  object().world().audio().SetMuted(!settings.sound);
+  RunnerVibration::enabled = settings.vibration;
+  if (vorn::UIButton* b = soundButton.Get()) b->label = settings.sound ? "Sound: on" : "Sound: off";
+  if (vorn::UIButton* b = vibrationButton.Get()) b->label = settings.vibration ? "Vibration: on" : "Vibration: off";
+}
+
+void PauseMenu::ToggleSound() {
+  GameSettings settings = GameSettings::Load();
+  settings.sound = !settings.sound;
+  GameSettings::Save(settings);
+  Apply(settings);
+}
+
+void PauseMenu::ToggleVibration() {
+  GameSettings settings = GameSettings::Load();
+  settings.vibration = !settings.vibration;
+  GameSettings::Save(settings);
+  Apply(settings);
+}
+
+void PauseMenu::Restart() {
+  vorn::World& world = object().world();
+  if (LevelManager* manager = world.FindObjectOfType<LevelManager>()) manager->RestartLevel();
+  world.LoadScene(world.sceneName());
+}
+
+void PauseMenu::Home() {
+  vorn::World& world = object().world();
+  if (!world.project().startScene.empty()) world.LoadScene(world.project().startScene);
 }
 
 bool PauseMenu::OutcomeShown() const {

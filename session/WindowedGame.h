@@ -68,10 +68,20 @@ class WindowedGame {
     });
     const Vec2 fb = window_.FramebufferSize();
     const int w = static_cast<int>(fb.x), h = static_cast<int>(fb.y);
-    if (w > 0 && h > 0) {
-      list_.Build(world, fb);
+    // A window may draw into a smaller buffer than the screen it lays out (the browser's render
+    // scale); the desktop window's screen is its framebuffer.
+    Vec2 screen = fb;
+    if constexpr (requires { window_.ScreenSize(); }) screen = window_.ScreenSize();
+    if (w > 0 && h > 0 && screen.x > 0 && screen.y > 0) {
+      list_.Build(world, screen);
       fps_.Frame(Window::Now());
-      if (window_.input().fpsShown()) list_.AddScreenText(fps_.text(), {12, 24}, 22, {1, 1, 0.6f, 1});
+      if (window_.input().fpsShown()) {
+        // Big enough to read on a phone's dense screen too, inside its safe area.
+        const float size = std::max(22.0f, screen.y / 48);
+        const SafeInsets inset = world.input().safeInsets();
+        list_.AddScreenText(fps_.text(), {inset.left + size * 12 / 22, inset.bottom + size * 24 / 22}, size,
+                            {1, 1, 0.6f, 1});
+      }
       renderer_.Draw(list_, w, h);
     }
     ++frames_;

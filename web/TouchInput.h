@@ -21,6 +21,8 @@ class TouchInput {
     ratio_ = pixelRatio;
   }
   void OnScreenSize(Vec2 pixels) { window_.OnScreenSize(pixels); }
+  /// The page's safe area, pixels; written with each frame's input.
+  void SetSafeInsets(SafeInsets insets) { insets_ = insets; }
 
   /// A touch's `identifier` as the browser numbers it (0 or more).
   void OnTouchStart(int64_t identifier, float cssX, float cssY);
@@ -33,7 +35,10 @@ class TouchInput {
   void OnKey(int key, bool down) { window_.OnKey(key, down); }
 
   /// Writes this frame's touches, pointer, keys and screen size.
-  void Apply(InputState& input) { window_.Apply(input); }
+  void Apply(InputState& input) {
+    input.SetSafeInsets(insets_);
+    window_.Apply(input);
+  }
   /// The frame-rate readout (F switches it on a keyboard).
   bool fpsShown() const { return window_.fpsShown(); }
   void SetFpsShown(bool shown) { window_.SetFpsShown(shown); }
@@ -46,6 +51,7 @@ class TouchInput {
   WindowInput window_;
   float height_ = 960;
   float ratio_ = 1;
+  SafeInsets insets_;
 };
 
 }  // namespace vorn

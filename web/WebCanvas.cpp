@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,17 @@ namespace vorn {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+// The page's safe area (env(safe-area-inset-*) on a probe element of the page), CSS pixels.
+EM_JS(void, ReadSafeInsets, (double* out), {
+  var probe = document.getElementById("safe-area");
+  var values = [ 0, 0, 0, 0 ];
+  if (probe) {
+    var style = getComputedStyle(probe);
+    values = [ style.paddingLeft, style.paddingRight, style.paddingTop, style.paddingBottom ].map(parseFloat);
+  }
+  for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = values[i] || 0;
+});
 
 TouchInput& Owner(void* user) { return *static_cast<TouchInput*>(user); }
 
@@ -59,6 +71,8 @@ int DesktopKey(const EmscriptenKeyboardEvent& e) {
   switch (code) {
     case 13:
       return static_cast<int>(Key::Enter);
+    case 27:
+      return static_cast<int>(Key::Escape);
     case 9:
       return static_cast<int>(Key::Tab);
     case 16:
@@ -128,15 +142,34 @@ void WebCanvas::PollEvents() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   const double ratio = emscripten_get_device_pixel_ratio();
-  const int width = static_cast<int>(std::lround(cssWidth * ratio));
-  const int height = static_cast<int>(std::lround(cssHeight * ratio));
-  if (width > 0 && height > 0 && (width != width_ || height != height_)) {
-    width_ = width;
-    height_ = height;
+  const double now = Now();
+  bool resize = lastFrame_ > 0 && scale_.OnFrame(now - lastFrame_);
+  lastFrame_ = now;
+  if (cssWidth > 0 && cssHeight > 0 && (cssWidth != cssWidth_ || cssHeight != cssHeight_ || ratio != ratio_)) {
+    cssWidth_ = cssWidth;
+    cssHeight_ = cssHeight;
+    ratio_ = ratio;
+    scale_.SetScreen(cssWidth, cssHeight, ratio);
+    screen_ = {static_cast<float>(std::lround(cssWidth * ratio)), static_cast<float>(std::lround(cssHeight * ratio))};
+    framesToInsets_ = 0;
+    resize = true;
+  }
+  if (resize && cssWidth_ > 0) {
+    const double density = scale_.density();
+    width_ = std::max(1, static_cast<int>(std::lround(cssWidth_ * density)));
+    height_ = std::max(1, static_cast<int>(std::lround(cssHeight_ * density)));
     emscripten_set_canvas_element_size(kCanvas, width_, height_);
   }
-  input_.SetScale(static_cast<float>(height_), static_cast<float>(ratio));
-  input_.OnScreenSize(FramebufferSize());
+  // The safe area changes with the orientation and the browser's bars, without a resize of its own.
+  if (--framesToInsets_ <= 0) {
+    framesToInsets_ = 30;
+    double css[4] = {};
+    ReadSafeInsets(css);
+    const auto px = [&](double v) { return static_cast<float>(v * ratio_); };
+    input_.SetSafeInsets({px(css[0]), px(css[1]), px(css[2]), px(css[3])});
+  }
+  input_.SetScale(screen_.y, static_cast<float>(ratio_));
+  input_.OnScreenSize(screen_);
 }
 
 }  // namespace vorn

@@ -1,7 +1,9 @@
 // The game on a web page: the page turns its query string into the runner's flags (--level,
-// --scene, --seed, --bot, --levels, --verbose), mounts the saved game, then the browser's
-// animation frames drive the same one-frame-per-call loop as the desktop window. Status lines
-// go to the console; window.vorn.dump() returns the world as --dump writes it.
+// --scene, --seed, --bot, --levels, --verbose, --fps, --mute), waits until no other tab of the
+// game plays, mounts the saved game, then the browser's animation frames drive the same
+// one-frame-per-call loop as the desktop window. Status lines go to the console;
+// window.vorn.dump() returns the world as --dump writes it, window.vorn.pause() and .back() are
+// what the page's VornPage calls.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -13,10 +15,15 @@
 
 #include "autoplay/Bot.h"
 #include "engine/core/Log.h"
+#include "engine/render/UIElements.h"
+#include "level/GameSettings.h"
+#include "level/PauseMenu.h"
+#include "level/TitleScreen.h"
 #include "session/DumpWriter.h"
 #include "session/RunOptions.h"
 #include "session/Session.h"
 #include "session/WindowedGame.h"
+#include "web/WebAudio.h"
 #include "web/WebCanvas.h"
 #include "web/WebServices.h"
 
@@ -32,6 +39,9 @@ struct PageGame {
   std::unique_ptr<WindowedGame<WebCanvas>> game;
   SyncedStorage* storage = nullptr;
   bool botPlaying = false;
+  /// The back key asked for the "Cancel" button: held for the next frame, then let go.
+  bool cancelPending = false;
+  bool cancelHeld = false;
   double lastFrameCost = 0;
   int64_t frames = 0;
   double costSum = 0;
@@ -60,7 +70,21 @@ EM_JS(void, DefinePageApi, (), {
     return {"frames" : _vorn_web_frame_stat(0), "meanMs" : _vorn_web_frame_stat(1), "maxMs" : _vorn_web_frame_stat(2)};
   };
   vorn["resetFrameStats"] = function() { _vorn_web_reset_frame_stats(); };
+  vorn["screen"] = function() {
+    return {
+      "width" : _vorn_web_frame_stat(4),
+      "height" : _vorn_web_frame_stat(5),
+      "bufferWidth" : _vorn_web_frame_stat(6),
+      "bufferHeight" : _vorn_web_frame_stat(7),
+      "density" : _vorn_web_frame_stat(8),
+      "fpsShown" : _vorn_web_frame_stat(9) > 0
+    };
+  };
+  vorn["pause"] = function() { return _vorn_web_pause() != 0; };
+  vorn["back"] = function() { return _vorn_web_back() != 0; };
+  vorn["flush"] = function() { _vorn_web_flush(); };
 });
+EM_JS(double, QueryDensity, (), { return Module["vornDensity"] || 0; });
 
 void ShowError(const std::string& message) {
   std::fprintf(stderr, "vorn-runner: %s\n", message.c_str());
@@ -82,6 +106,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE double vorn_web_frame_stat(int which) {
       return page->frames ? page->costSum / static_cast<double>(page->frames) : 0;
     case 2:
       return page->costMax;
+    case 4:
+      return page->game->window().ScreenSize().x;
+    case 5:
+      return page->game->window().ScreenSize().y;
+    case 6:
+      return page->game->window().FramebufferSize().x;
+    case 7:
+      return page->game->window().FramebufferSize().y;
+    case 8:
+      return page->game->window().density();
+    case 9:
+      return page->game->window().input().fpsShown() ? 1 : 0;
     default:
       return page->lastFrameCost;
   }
@@ -91,6 +127,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vorn_web_reset_frame_stats() {
   if (!page) return;
   page->frames = 0;
   page->costSum = page->costMax = 0;
+}
+
+// What hiding the page does: the level pauses as its pause button pauses it (the panel is up
+// when the player comes back). True when a level is paused now.
+extern "C" EMSCRIPTEN_KEEPALIVE int vorn_web_pause() {
+  if (!page) return 0;
+  VornRunner::PauseMenu* menu = page->session->world().FindObjectOfType<VornRunner::PauseMenu>();
+  if (!menu || menu->decided()) return 0;
+  if (!menu->paused()) {
+    UIButton* button = menu->pauseButton.Get();
+    if (button && button->object().activeInHierarchy()) {
+      button->Click();
+    } else {
+      menu->Pause();
+    }
+  }
+  return menu->paused() ? 1 : 0;
+}
+
+// The back key: the "Cancel" button for one frame, as Escape; false on the title, which has
+// nothing to go back to (the app closes then).
+extern "C" EMSCRIPTEN_KEEPALIVE int vorn_web_back() {
+  if (!page || page->session->world().FindObjectOfType<VornRunner::TitleScreen>()) return 0;
+  page->cancelPending = true;
+  return 1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vorn_web_flush() {
+  if (page) SyncPersistentDirectory();
 }
 
 void AnimationFrame() {
@@ -124,15 +189,26 @@ void StartGame() {
   state->storage = storage.get();
   world.SetStorage(std::move(storage));
   world.SetAndroidBridge(std::make_unique<VibratingBridge>(MakeRecordingAndroidBridge(world.events())));
+  // The player's settings: sound on or off from the title on (each level applies them again),
+  // and a drawing density of their own, unless the page's query names one.
+  const VornRunner::GameSettings settings = VornRunner::GameSettings::Load();
+  if (!pageOptions.mute) world.SetAudio(MakeWebAudio());
+  world.audio().SetMuted(!settings.sound);
 
   WindowRunOptions run;
+  run.showFps = pageOptions.showFps;
+  PageGame* s = state.get();
+  run.feedInput = [s](InputState& input) {
+    if (s->cancelPending || s->cancelHeld) {
+      input.SetButton("Cancel", s->cancelPending);
+      s->cancelHeld = s->cancelPending;
+      s->cancelPending = false;
+    }
+    if (s->botPlaying) s->bot->Feed(s->session->world(), input);
+  };
   if (pageOptions.bot) {
     state->bot = std::make_unique<Bot>(pageOptions.levels);
     state->botPlaying = true;
-    PageGame* s = state.get();
-    run.feedInput = [s](InputState& input) {
-      if (s->botPlaying) s->bot->Feed(s->session->world(), input);
-    };
     run.afterFrame = [s] {
       if (s->botPlaying && !s->bot->AfterFrame(s->session->world(), s->lastFrameCost / 1000)) {
         // The bot's run is over; the page plays on for whoever holds the phone.
@@ -144,6 +220,10 @@ void StartGame() {
     };
   }
   state->game = std::make_unique<WindowedGame<WebCanvas>>(*state->session, run);
+  RenderScale::Options scale;
+  const double asked = QueryDensity();
+  scale.fixedDensity = asked > 0 ? std::clamp(asked, 0.25, 4.0) : settings.density;
+  state->game->window().SetRenderScale(scale);
   if (!state->game->Open(error)) return ShowError(error);
   page = std::move(state);
   DefinePageApi();
@@ -156,7 +236,8 @@ void StartGame() {
 int main(int argc, char** argv) {
   vorn::pageArguments.assign(argv, argv + argc);
   // The options are read once the saved game is loaded from IndexedDB, since they may name a
-  // file there.
-  vorn::MountPersistentDirectory(vorn::kStorageDir, vorn::StartGame);
+  // file there. Two tabs playing at once would each write back their own copy of the save over
+  // the other's, so a second tab waits until the first has closed.
+  vorn::WaitForTheOnlyTab([] { vorn::MountPersistentDirectory(vorn::kStorageDir, vorn::StartGame); });
   return 0;
 }

@@ -27,6 +27,22 @@ EM_JS(void, MountAndLoad, (const char* directory), {
     FS.mkdirTree(dir);
   } catch (e) {
   }
+  // A stored entry whose timestamp is not a Date (written by another program, or an old
+  // browser) would make every comparison of the write-back throw: it counts as the oldest.
+  var getRemoteSet = IDBFS.getRemoteSet;
+  IDBFS.getRemoteSet = function(mount, callback) {
+    getRemoteSet(
+        mount, function(err, remote) {
+          if (!err && remote && remote.entries) {
+            for (var key in remote.entries) {
+              var entry = remote.entries[key];
+              if (!(entry["timestamp"] instanceof Date) || isNaN(entry["timestamp"].getTime()))
+                entry["timestamp"] = new Date(0);
+            }
+          }
+          callback(err, remote);
+        });
+  };
   FS.mount(IDBFS, {}, dir);
   FS.syncfs(
       true, function(err) {
@@ -35,15 +51,47 @@ EM_JS(void, MountAndLoad, (const char* directory), {
       });
 });
 
-// window.vorn.pendingSyncs and .syncs tell the page (and tests) when a save is safe in IndexedDB.
+// window.vorn.pendingSyncs and .syncs tell the page (and tests) when a save is safe in IndexedDB;
+// .syncErrors counts write-backs that failed, which the page also shows.
 EM_JS(void, WriteBack, (), {
   var vorn = window["vorn"] = window["vorn"] || {};
   vorn["pendingSyncs"] = (vorn["pendingSyncs"] || 0) + 1;
-  FS.syncfs(
-      false, function(err) {
-        vorn["pendingSyncs"]--;
-        vorn["syncs"] = (vorn["syncs"] || 0) + 1;
-        if (err) console.error("vorn-runner: cannot save the game: " + err);
+  var finished = false;
+  function done(err) {
+    if (finished) return;
+    finished = true;
+    vorn["pendingSyncs"]--;
+    vorn["syncs"] = (vorn["syncs"] || 0) + 1;
+    if (!err) return;
+    vorn["syncErrors"] = (vorn["syncErrors"] || 0) + 1;
+    console.error("vorn-runner: cannot save the game: " + err);
+    if (Module["showNotice"]) Module["showNotice"]("Your progress could not be saved in this browser (" + err + ").");
+  }
+  try {
+    FS.syncfs(false, done);
+  } catch (e) {
+    done(e);
+  }
+});
+
+EM_JS(void, AcquireTabLock, (), {
+  var locks = navigator["locks"];
+  if (!locks) return _vorn_web_only_tab();
+  var forever = function() { return new Promise(function(){}); };
+  locks["request"](
+      "vorn-runner", {"ifAvailable" : true}, function(lock) {
+        if (lock) {
+          _vorn_web_only_tab();
+          return forever();
+        }
+        if (Module["onOpenElsewhere"]) Module["onOpenElsewhere"]();
+        locks["request"](
+            "vorn-runner", function() {
+              if (Module["onPlayHere"]) Module["onPlayHere"]();
+              _vorn_web_only_tab();
+              return forever();
+            });
+        return undefined;
       });
 });
 
@@ -84,7 +132,17 @@ void VibratingBridge::Call(AndroidObject target, std::string_view method, const 
 
 namespace {
 void (*readyCallback)() = nullptr;
+void (*onlyTabCallback)() = nullptr;
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void vorn_web_only_tab() {
+  if (onlyTabCallback) onlyTabCallback();
+}
+
+void WaitForTheOnlyTab(void (*ready)()) {
+  onlyTabCallback = ready;
+  AcquireTabLock();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void vorn_web_storage_ready() {
   if (readyCallback) readyCallback();

@@ -45,9 +45,14 @@ class VibratingBridge final : public AndroidBridge {
   AndroidObject vibrator_;
 };
 
+/// Calls `ready` once this is the only tab of the game playing (at once, or when the others have
+/// closed; meanwhile the page says the game is open elsewhere). Where the browser cannot tell
+/// (no Web Locks: an insecure origin, an old browser) at once.
+void WaitForTheOnlyTab(void (*ready)());
 /// Mounts IndexedDB at `directory` and loads it, then calls `ready` (asynchronously).
 void MountPersistentDirectory(const std::string& directory, void (*ready)());
 /// Writes the mounted directory back to IndexedDB (asynchronously; the page may close meanwhile).
+/// A write-back that fails says so on the page.
 void SyncPersistentDirectory();
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 // Figures of the browser build, printed as tables: the size of each file (raw and gzipped), the
-// load time to the first frame, and frame times in headless chromium for Day 1 (the autoplayer
-// playing) and for a battle of 1,000 clones (500 a side running head-on).
+// load time to the first frame (also over a "4G" link, 9 Mbit/s and 150 ms, with the CPU slowed
+// 4×), and frame times in headless chromium on a phone's screen (390×844 at 3×) for Day 1 (the
+// autoplayer playing; also with the CPU slowed 4×) and for a battle of 1,000 clones (500 a side
+// running head-on).
 //   node web/measure.mjs [build-web]
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -13,13 +15,14 @@ const pageDir = path.join(buildWeb, 'web');
 function sizes() {
   console.log('| file | bytes | gzipped |\n|---|---:|---:|');
   let raw = 0, gz = 0;
-  for (const name of readdirSync(pageDir).sort()) {
+  for (const name of readdirSync(pageDir, { recursive: true }).sort()) {
+    if (!statSync(path.join(pageDir, name)).isFile()) continue;
     const bytes = readFileSync(path.join(pageDir, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
     console.log(`| ${name} | ${bytes.length} | ${packed} |`);
-    if (name.startsWith('index.')) raw += bytes.length, gz += packed;
+    if (name !== 'vorn-runner.html') raw += bytes.length, gz += packed;
   }
-  console.log(`| index.* together | ${raw} | ${gz} |\n`);
+  console.log(`| the page's files together (all but vorn-runner.html) | ${raw} | ${gz} |\n`);
 }
 
 // 500 clones a side in 25 lanes, 20 rows deep, meeting around z = 30 on the battle demo's field.
@@ -62,6 +65,29 @@ async function storeFile(page, file, text) {
   }), [file, text]);
 }
 
+// The CPU slowed `rate` times and, with `network`, a link of that speed, through the DevTools protocol.
+async function throttle(page, context, rate, network) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  if (network) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: network.latencyMs,
+      downloadThroughput: network.bitsPerSecond / 8, uploadThroughput: network.bitsPerSecond / 8 });
+  }
+  return cdp;
+}
+
+// Opens `url` on a phone's screen with the CPU (and the link) slowed from the start.
+async function openThrottled(url, rate, network) {
+  const { page, context } = await openPhonePage(browser, 'about:blank');
+  await page.route('**/sw.js', (route) => route.abort());  // a cold first visit, no offline copy
+  const cdp = await throttle(page, context, rate, network);
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(url);
+  return { page, context, bytes: () => bytes };
+}
+
 async function frames(page, settleMs, measureMs) {
   await page.waitForTimeout(settleMs);
   await page.evaluate(() => {
@@ -76,7 +102,7 @@ async function frames(page, settleMs, measureMs) {
 }
 
 sizes();
-const server = await serve(pageDir);
+const server = await serve(pageDir, { gzip: true });  // as a phone gets the files
 const browser = await launchChromium();
 try {
   console.log('| page | first frame (ms after navigation) |\n|---|---:|');
@@ -91,12 +117,31 @@ try {
     console.log(`| ${file} | ${runs.map((r) => r.toFixed(0)).join(', ')} |`);
   }
 
-  console.log('\n| scene | frames | game frame, mean ms | game frame, max ms | animation frames/s |\n|---|---:|---:|---:|---:|');
   {
-    const { page, context } = await openPhonePage(browser, server.url + '?bot=1');
-    await firstFrame(page);
-    const s = await frames(page, 5000, 15000);
-    console.log(`| Day 1 (autoplayer) | ${s.frames} | ${s.meanMs.toFixed(2)} | ${s.maxMs.toFixed(2)} | ${s.fps.toFixed(1)} |`);
+    const fourG = { bitsPerSecond: 9e6, latencyMs: 150 };
+    const runs = [];
+    for (let i = 0; i < 3; ++i) {
+      const { page, context, bytes } = await openThrottled(server.url, 4, fourG);
+      await firstFrame(page, 120000);
+      runs.push([await page.evaluate(() => window.vorn.firstFrameMs), bytes()]);
+      await context.close();
+    }
+    console.log(`| index.html over 4G (9 Mbit/s, 150 ms), CPU 4× slower | ${runs.map((r) => r[0].toFixed(0)).join(', ')} ` +
+      `(${runs[0][1]} bytes transferred) |`);
+  }
+
+  console.log('\n| scene (390×844 at 3×) | frames | game frame, mean ms | game frame, max ms | animation frames/s | drawing buffer |\n|---|---:|---:|---:|---:|---|');
+  const buffer = (page) => page.evaluate(() => {
+    const s = window.vorn.screen();
+    return `${s.bufferWidth}×${s.bufferHeight} (${s.density.toFixed(2)}×)`;
+  });
+  for (const rate of [1, 4]) {
+    const { page, context } = rate === 1 ? await openPhonePage(browser, server.url + '?bot=1')
+      : await openThrottled(server.url + '?bot=1', rate);
+    await firstFrame(page, 120000);
+    const s = await frames(page, 8000, 15000);
+    console.log(`| Day 1 (autoplayer)${rate > 1 ? `, CPU ${rate}× slower` : ''} | ${s.frames} | ${s.meanMs.toFixed(2)} | ` +
+      `${s.maxMs.toFixed(2)} | ${s.fps.toFixed(1)} | ${await buffer(page)} |`);
     await context.close();
   }
   {
@@ -108,7 +153,7 @@ try {
     const clones = await page.evaluate(() => JSON.parse(window.vorn.dump()).objects.filter((o) => /clone \d+$/.test(o.name) && o.activeInHierarchy).length);
     const s = await frames(page, 1000, 12000);
     const left = await page.evaluate(() => JSON.parse(window.vorn.dump()).objects.filter((o) => /clone \d+$/.test(o.name) && o.activeInHierarchy).length);
-    console.log(`| battle, ${clones} clones at the start, ${left} after | ${s.frames} | ${s.meanMs.toFixed(2)} | ${s.maxMs.toFixed(2)} | ${s.fps.toFixed(1)} |`);
+    console.log(`| battle, ${clones} clones at the start, ${left} after | ${s.frames} | ${s.meanMs.toFixed(2)} | ${s.maxMs.toFixed(2)} | ${s.fps.toFixed(1)} | ${await buffer(page)} |`);
     await context.close();
   }
 } finally {

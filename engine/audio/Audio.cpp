@@ -30,7 +30,7 @@ std::optional<SoundId> AudioOutput::Find(std::string_view name) const {
 void AudioOutput::Play(SoundId cue, float volume) {
   if (cue < 0 || static_cast<std::size_t>(cue) >= cues_.size()) return;
   ++cues_[static_cast<std::size_t>(cue)].requests;
-  Emit(cue, std::clamp(volume, 0.0f, 1.0f));
+  if (!muted_) Emit(cue, std::clamp(volume, 0.0f, 1.0f));
 }
 
 int AudioOutput::requests(std::string_view name) const {

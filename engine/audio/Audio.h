@@ -26,11 +26,15 @@ class AudioOutput {
   SoundId Define(std::string_view name, std::span<const SoundNote> notes);
   /// The id of a defined cue, or nothing.
   std::optional<SoundId> Find(std::string_view name) const;
-  /// Starts a cue at `volume` (0..1) now; never blocks. A back end with no voice free drops it.
+  /// Starts a cue at `volume` (0..1) now; never blocks. A back end with no voice free drops it,
+  /// a muted one plays nothing (the request is counted all the same).
   /// An id that was never defined plays nothing.
   void Play(SoundId cue, float volume = 1);
   /// Requests made so far for a cue; 0 for a name never defined.
   int requests(std::string_view name) const;
+  /// The player's Sound setting: muted, nothing plays until unmuted.
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
 
  protected:
   /// A new cue: make what it takes to play it (its samples, a buffer).
@@ -43,6 +47,7 @@ class AudioOutput {
     int requests = 0;
   };
   std::vector<Cue> cues_;
+  bool muted_ = false;
 };
 
 /// Plays nothing: headless runs, tests, --mute.

@@ -21,6 +21,14 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+/// How far the UI keeps clear of each screen edge (a notch, rounded corners, a home bar), pixels.
+struct SafeInsets {
+  float left = 0;
+  float right = 0;
+  float top = 0;
+  float bottom = 0;
+};
+
 /// This frame's input, written by the back end (window, input script or bot) before the
 /// frame runs and read by game code during it.
 class InputState {
@@ -37,6 +45,8 @@ class InputState {
   void SetAxisRaw(std::string_view name, float value);
   void SetButton(std::string_view name, bool held);
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  /// The screen's unsafe edges; screen-space UI anchors to the rest (zero until a window says).
+  void SetSafeInsets(SafeInsets insets) { safeInsets_ = insets; }
   void SetMultiTouch(bool on) { multiTouch_ = on; }
   /// Finishes the frame's input: smooths the axes and derives "Mouse X" and "Mouse Y".
   void EndInput();
@@ -58,6 +68,8 @@ class InputState {
   bool ButtonUp(std::string_view name) const;
   /// Screen size in pixels.
   Vec2 ScreenSize() const { return screenSize_; }
+  /// Pixels of each screen edge the UI keeps clear of.
+  SafeInsets safeInsets() const { return safeInsets_; }
   /// Asks the app to close after this frame (a window closes; headless runs ignore it).
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -89,6 +101,7 @@ class InputState {
   bool primaryWasHeld_ = false;
   bool multiTouch_ = true;
   Vec2 screenSize_ = kDefaultScreenSize;
+  SafeInsets safeInsets_;
   float frameTime_ = 0;
   bool quitRequested_ = false;
 };

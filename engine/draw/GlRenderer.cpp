@@ -550,7 +550,9 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
     glDisable(GL_DEPTH_TEST);
     Stream(s.uiBuffer, s.uiCap, overlay.data(), overlay.size_bytes());
     glUseProgram(s.ui.id);
-    const Mat4 ortho = Mat4::Ortho(static_cast<float>(width), static_cast<float>(height));
+    // The overlay is laid out in the list's screen pixels, which a scaled-down framebuffer
+    // (the browser's render scale) draws at its own resolution.
+    const Mat4 ortho = Mat4::Ortho(list.screen().x, list.screen().y);
     glUniformMatrix4fv(s.ui.Uniform("u_projection"), 1, GL_FALSE, ortho.m);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.atlas);

@@ -21,7 +21,8 @@ class GlRenderer {
 
   /// Compiles the shaders in `shaderDir`, uploads the built-in meshes and the font atlas.
   bool Init(const std::string& shaderDir, const FontAtlas& font, std::string& error);
-  /// Draws one frame into the current framebuffer of `width` x `height` pixels.
+  /// Draws one frame into the current framebuffer of `width` x `height` pixels. The list may be
+  /// laid out for a screen of another size (the overlay is stretched to the framebuffer).
   void Draw(const DrawList& list, int width, int height);
   /// The framebuffer's pixels, RGBA, top row first.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;

@@ -17,11 +17,14 @@ float UIElement::UIScale(Vec2 screen) {
 float UIElement::Scale() const { return UIScale(object().world().input().ScreenSize()); }
 
 Vec2 UIElement::ScreenCenter() const {
-  const Vec2 screen = object().world().input().ScreenSize();
+  const InputState& input = object().world().input();
+  const Vec2 screen = input.ScreenSize();
   const float k = UIScale(screen);
   if (worldSpace) return {screenOffset.x * k, screenOffset.y * k};
+  const SafeInsets inset = input.safeInsets();
+  const Vec2 safe{screen.x - inset.left - inset.right, screen.y - inset.top - inset.bottom};
   const Vec3 p = object().position();
-  return {anchor.x * screen.x + p.x * k, anchor.y * screen.y + p.y * k};
+  return {inset.left + anchor.x * safe.x + p.x * k, inset.bottom + anchor.y * safe.y + p.y * k};
 }
 
 float UIElement::DisplayScale() const {

@@ -13,12 +13,13 @@ namespace vorn {
 /// proportions on a phone whatever its pixel density. An element's centre on screen, in screen
 /// pixels (x right, y up), is `anchor` × screen size + its object's world position (x, y) in UI
 /// pixels; so an element with the default anchor (0, 0) is placed by its object's position.
-/// Hidden with its object.
+/// Hidden with its object. Where the screen has unsafe edges (`InputState::SetSafeInsets`), anchors
+/// are fractions of the safe area inside them instead.
 class UIElement : public SceneComponent {
   VORN_COMPONENT(UIElement);
 
  public:
-  /// Fraction of the screen, 0..1 per axis.
+  /// Fraction of the screen's safe area, 0..1 per axis.
   Vec2 anchor;
   /// UI pixels.
   Vec2 size{100, 100};

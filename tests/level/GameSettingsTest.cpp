@@ -26,6 +26,7 @@ TEST_F(GameSettingsTest, KeptAcrossLaunchesBesideTheSaveFile) {
 
   GameSettings settings;
   settings.sound = false;
+  settings.density = 1.5;
   settings.tipsShown.insert("pickup");
   EXPECT_TRUE(settings.RecordStars("Day 1", 2));
   EXPECT_FALSE(settings.RecordStars("Day 1", 1));  // the best is kept
@@ -65,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"NotJson", "{\"sound\": fal", "/"},
                       DamagedCase{"NotAnObject", "[true]", "expected an object"},
                       DamagedCase{"SoundNotABool", "{\"sound\": 1}", "/sound: expected true or false"},
+                      DamagedCase{"DensityOutOfRange", "{\"density\": 9}", "/density: expected 0 or a number"},
+                      DamagedCase{"DensityNotANumber", "{\"density\": \"high\"}", "/density: "},
                       DamagedCase{"TipNotAName", "{\"tipsShown\": [\"gate\", 3]}", "/tipsShown/1"},
                       DamagedCase{"StarsOutOfRange", "{\"bestStars\": {\"Day 1\": 4}}", "/bestStars/Day 1"}),
     [](const auto& info) { return std::string(info.param.name); });

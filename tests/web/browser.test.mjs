@@ -20,7 +20,7 @@ after(async () => {
 // A finger tap in the middle of the screen, as a player opens the level from the title.
 async function tapTitle(page, context) {
   const cdp = await context.newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 180, y: 320, id: 1 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 422, id: 1 }] });
   await page.waitForTimeout(100);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
@@ -37,7 +37,7 @@ async function canvasColours(page) {
     const data = g.getImageData(0, 0, copy.width, copy.height).data;
     const colours = new Set();
     for (let i = 0; i < data.length; i += 4 * 7) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    resolve({ colours: colours.size, width: canvas.width, height: canvas.height });
+    resolve({ colours: colours.size, width: canvas.width, height: canvas.height, screen: window.vorn.screen() });
   }))));
 }
 
@@ -51,11 +51,15 @@ test('the page opens Day 1 on a phone screen and draws it', async () => {
     await page.waitForFunction(() => JSON.parse(window.vorn.dump()).scene === 'Day 1', null, { timeout: 20000 });
     assert.ok(world.objects.length > 0);
     const shot = await canvasColours(page);
-    assert.deepEqual([shot.width, shot.height], [720, 1280], 'the framebuffer is the screen in device pixels');
+    const screen = shot.screen;  // read with the canvas, as the render scale may change between frames
+    assert.deepEqual([screen.width, screen.height], [1170, 2532], 'the game lays out the screen in device pixels');
+    assert.deepEqual([shot.width, shot.height], [screen.bufferWidth, screen.bufferHeight]);
+    assert.ok(shot.width * shot.height <= 1.5e6 && screen.density <= 2,
+      `the drawing buffer ${shot.width}×${shot.height} (${screen.density} pixels per CSS pixel) is within the budget`);
     assert.ok(shot.colours > 8, `the canvas shows ${shot.colours} colours`);
-    // Turning the phone: the framebuffer follows.
-    await page.setViewportSize({ width: 640, height: 360 });
-    await page.waitForFunction(() => document.getElementById('canvas').width === 1280, null, { timeout: 10000 });
+    // Turning the phone: the screen follows.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForFunction(() => window.vorn.screen().width === 2532, null, { timeout: 10000 });
     assert.ok(!console.some((l) => l.startsWith('pageerror')), console.join('\n'));
   } finally {
     await context.close();
@@ -74,9 +78,9 @@ test('a sideways finger drag starts the run', async () => {
     const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }],
     });
-    await touch('touchStart', 120, 500);
+    await touch('touchStart', 130, 650);
     for (let i = 1; i <= 12; ++i) {
-      await touch('touchMove', 120 + i * 8, 500);
+      await touch('touchMove', 130 + i * 9, 650);
       await page.waitForTimeout(30);
     }
     await page.waitForTimeout(800);

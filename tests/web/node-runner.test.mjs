@@ -2,6 +2,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { copyFileSync } from 'node:fs';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -61,6 +62,54 @@ test('the node build reports bad flags and bad scene files as the native build d
         assert.match(r.stderr, message);
       }
       assert.equal(results[1].stderr, results[0].stderr);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// A FIFO where a file belongs (the save file, a scene, an input script, a prefab) must not hang
+// the run: the native runner opens it without blocking and refuses it; so must node, whose file
+// system drops the flag that keeps the open from blocking.
+test('the node build refuses a FIFO as save, scene, input or prefab file as the native build does', () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'vorn-node-fifo-'));
+  try {
+    const fifo = (file) => {
+      mkdirSync(path.dirname(file), { recursive: true });
+      execFileSync('mkfifo', [file]);
+      return file;
+    };
+    const content = path.join(dir, 'content');
+    mkdirSync(content);
+    copyFileSync(path.join(root, 'content', 'project.json'), path.join(content, 'project.json'));
+    fifo(path.join(content, 'prefabs', 'held.json'));
+    const prefabScene = path.join(dir, 'prefab-scene.json');
+    writeFileSync(prefabScene, '{"name": "p", "objects": [{"id": "a", "prefab": "prefabs/held.json"}]}');
+    fifo(path.join(dir, 'save', 'manager.vorn'));
+    const cases = [
+      { args: ['--scene', fifo(path.join(dir, 'scene.json'))], status: 2, message: /scene\.json: .*not a regular file/ },
+      { args: ['--input', fifo(path.join(dir, 'input.json'))], status: 2, message: /input\.json: .*not a regular file/ },
+      { args: ['--content', content, '--scene', prefabScene], status: 2, message: /held\.json.*not a regular file/ },
+      { args: ['--data-dir', path.join(dir, 'save')], status: 0, events: /manager\.vorn.*not a regular file/ },
+    ];
+    for (const c of cases) {
+      const results = [native, node].map((command) => {
+        const events = path.join(dir, `events-${path.basename(command[0])}.jsonl`);
+        try {
+          const out = execFileSync(command[0], [...command.slice(1), '--headless', '--frames', '2', '--events', events, ...c.args],
+            { stdio: ['ignore', 'pipe', 'pipe'], encoding: 'utf8', timeout: 30000 });
+          return { status: 0, stderr: '', out, events: readFileSync(events, 'utf8') };
+        } catch (e) {
+          assert.equal(e.signal, null, `${command[0]} ${c.args.join(' ')} hung on the FIFO`);
+          return { status: e.status, stderr: e.stderr, events: '' };
+        }
+      });
+      for (const r of results) {
+        assert.equal(r.status, c.status, `${c.args.join(' ')}: ${r.stderr}`);
+        if (c.message) assert.match(r.stderr, c.message);
+        if (c.events) assert.match(r.events, c.events);
+      }
+      assert.equal(results[1].stderr, results[0].stderr, c.args.join(' '));
     }
   } finally {
     rmSync(dir, { recursive: true, force: true });

@@ -2,6 +2,8 @@
 // pops and fades; the HUD reading 0 for a fallen fortress; pause and resume.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -30,8 +32,10 @@ class GameFlowTest : public GlSceneTest {
   void SetUp() override {
     GlSceneTest::SetUp();
     if (IsSkipped()) return;
-    dataDir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("flow-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The process id keeps runs from two build folders on one machine out of each other's way.
+    dataDir =
+        std::filesystem::path(::testing::TempDir()) / (std::string("flow-") + std::to_string(::getpid()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     world.SetStorage(MakeDirectoryStorage(dataDir.string()));
@@ -187,7 +191,8 @@ TEST_F(GameFlowTest, PauseStillsTheLevelAndResumeLetsItGoOn) {
   EXPECT_EQ(player.position().z, before);
   const Image paused = Render(world);
   const auto darkBlue = [](Rgba p) { return p.r + p.g + p.b < 0.6f && p.b >= p.r; };
-  EXPECT_GT(paused.Fraction({270, 500}, {150, 8}, darkBlue), 0.5f) << "the pause panel";
+  // (Between the Resume row and the Restart and Home row, the panel itself shows.)
+  EXPECT_GT(paused.Fraction({270, 574}, {150, 6}, darkBlue), 0.5f) << "the pause panel";
   EXPECT_FALSE(Object("hud/pauseButton").activeInHierarchy());
 
   // Escape resumes; a second Escape pauses again, and Resume goes on.
@@ -203,7 +208,7 @@ TEST_F(GameFlowTest, PauseStillsTheLevelAndResumeLetsItGoOn) {
   EXPECT_FALSE(pause.paused());
   EXPECT_FALSE(Object("hud/pausePanel").activeInHierarchy());
   const Image resumed = Render(world);
-  EXPECT_LT(resumed.Fraction({270, 500}, {150, 8}, darkBlue), 0.2f);
+  EXPECT_LT(resumed.Fraction({270, 574}, {150, 6}, darkBlue), 0.2f);
 }
 
 }  // namespace
