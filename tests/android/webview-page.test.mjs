@@ -22,7 +22,7 @@ const origin = new URL(startPage).origin;
 const types = new Map([...assetsCode.matchAll(/const-string v1, "(\w+)"\s+const-string v2, "([^"]+)"/g)]
   .map((m) => [m[1], m[2]]));
 const activityScripts = [...readFileSync(path.join(smali, 'WebGameActivity.smali'), 'utf8')
-  .matchAll(/const-string v1, "(\(function\(\)\{var p=window\.VornPage;.*\})"$/gm)].map((m) => m[1].replace(/\\'/g, "'"));
+  .matchAll(/const-string v1, "(\(function\(\)\{var p=window\.VornPage;.*\}\)\(\))"$/gm)].map((m) => m[1].replace(/\\'/g, "'"));
 const backScript = activityScripts.find((s) => s.includes('p.back()'));
 const pauseScript = activityScripts.find((s) => s.includes('p.pause()'));
 
@@ -98,7 +98,7 @@ test('the app loads the page from its own https address with the types the brows
   }
 });
 
-test('the autoplayer wins Day 1 with every pulse on the phone\'s vibrator, and a reload opens Day 2', async () => {
+test('the autoplayer wins Day 1 with every pulse on the phone\'s vibrator, and a reload opens Day 2', async (t) => {
   const { page, context, console } = await openAppPage(startPage + '?bot=1');
   try {
     await firstFrame(page);
@@ -110,6 +110,7 @@ test('the autoplayer wins Day 1 with every pulse on the phone\'s vibrator, and a
     // The game's pulses: 2 ms for a clone lost, 5 for a pick-up, 10 for a release or an obstacle.
     assert.deepEqual([...new Set(android)].filter((ms) => ![2, 5, 10].includes(ms)), [], `pulses ${android}`);
     assert.deepEqual(browserPulses, [], 'with the phone\'s vibrator there, navigator.vibrate is not called');
+    t.diagnostic(`${android.length} pulses to VornAndroid.vibrate: ${[2, 5, 10].map((ms) => `${android.filter((v) => v === ms).length} of ${ms} ms`).join(', ')}`);
     await page.waitForFunction(() => window.vorn.syncs > 0 && window.vorn.pendingSyncs === 0, null, { timeout: 20000 });
 
     await page.goto(startPage);
