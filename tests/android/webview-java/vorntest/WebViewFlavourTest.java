@@ -163,6 +163,10 @@ public final class WebViewFlavourTest {
     checkEqual(false, page.client.shouldOverrideUrlLoading(page, request(PageAssets.START_PAGE + "?level=Day%202")), "the page may reload itself");
     checkEqual(true, page.client.shouldOverrideUrlLoading(page, request("https://elsewhere.example/")), "a link elsewhere opens nothing");
     Calls.take();
+    checkEqual(true, page.client.onRenderProcessGone(page, new android.webkit.RenderProcessGoneDetail()),
+               "the app outlives the page's renderer");
+    checkEqual(List.of("recreate()"), Calls.take(), "a page without its renderer starts again");
+    Calls.take();
     ((VibratorInterface) page.javascriptInterfaces.get("VornAndroid")).vibrate(5);
     checkEqual(List.of(sdk >= 26 ? "vibrator.vibrate(oneShot(5, -1))" : "vibrator.vibrate(5)"), Calls.take(),
                "window.VornAndroid.vibrate reaches the activity's vibrator");

@@ -34,6 +34,8 @@ public class Activity extends android.content.Context {
     content = view;
   }
 
+  public void recreate() { Calls.add("recreate()"); }
+
   public void finish() {
     Calls.add("finish()");
     finished = true;

@@ -13,7 +13,14 @@ public class WebView extends android.view.View {
   public final Map<String, Object> javascriptInterfaces = new LinkedHashMap<>();
   public final List<ValueCallback<String>> pendingCallbacks = new ArrayList<>();
 
-  public WebView(android.content.Context context) { Calls.add("new WebView"); }
+  private final android.content.Context context;
+
+  public WebView(android.content.Context context) {
+    Calls.add("new WebView");
+    this.context = context;
+  }
+
+  public android.content.Context getContext() { return context; }
 
   public WebSettings getSettings() { return settings; }
 

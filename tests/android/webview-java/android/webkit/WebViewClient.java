@@ -5,4 +5,6 @@ public class WebViewClient {
   public WebResourceResponse shouldInterceptRequest(WebView view, WebResourceRequest request) { return null; }
 
   public boolean shouldOverrideUrlLoading(WebView view, WebResourceRequest request) { return false; }
+
+  public boolean onRenderProcessGone(WebView view, RenderProcessGoneDetail detail) { return false; }
 }
