@@ -40,7 +40,8 @@ bool WriteFile(const std::string& path, const std::string& text, std::string& er
 }
 
 // The end of every run: the events stream is closed and the dump written. An --invoke that
-// found no target or a failed write turns the run into exit status 2.
+// found no target, a world that refused to grow or a failed write turns the run into exit
+// status 2.
 int FinishRun(Session& session, const RunOptions& o, int status) {
   std::string error;
   if (!session.Finish(error)) {
@@ -51,6 +52,7 @@ int FinishRun(Session& session, const RunOptions& o, int status) {
     std::fprintf(stderr, "%s\n", session.invokeError().c_str());
     return 2;
   }
+  if (!session.world().fault().empty()) return 2;  // the world's error line has said why
   if (status != 0) return status;
   if (!o.dumpFile.empty() &&
       !WriteFile(o.dumpFile,
@@ -88,8 +90,11 @@ int64_t HeadlessFrames(const RunOptions& o) {
   return std::max<int64_t>(1, std::llround(std::min(seconds / o.dt, static_cast<double>(kMaxRunFrames))));
 }
 
-// A run stops early when an --invoke found no target or the events file cannot be written.
-bool MustStop(Session& session) { return !session.invokeError().empty() || session.world().events().streamFailed(); }
+// A run stops early when an --invoke found no target, the events file cannot be written or the
+// world refused to grow further.
+bool MustStop(Session& session) {
+  return !session.invokeError().empty() || session.world().events().streamFailed() || !session.world().fault().empty();
+}
 
 int Run(Session& session, const RunOptions& o) {
   World& world = session.world();

@@ -31,7 +31,7 @@ std::string IdText(const nlohmann::json& id) { return id.is_string() ? id.get<st
 // the engine's walks over the tree within the stack.
 constexpr int kMaxObjectDepth = 256;
 // Prefabs that instance prefabs multiply; one load stops before it eats the device's memory.
-constexpr std::size_t kMaxObjectsPerLoad = 1'000'000;
+constexpr std::size_t kMaxObjectsPerLoad = World::kMaxObjects;
 
 }  // namespace
 
@@ -84,8 +84,9 @@ class SceneBuilder final : public FieldReadContext {
     while (true) {
       const std::string key = scope.empty() ? std::string(id) : scope + "/" + std::string(id);
       if (auto it = ids_.find(key); it != ids_.end()) return it->second;
-      if (auto it = prefabRoots_.find(scope); it != prefabRoots_.end() && it->second.localId == id)
-        return it->second.object;
+      if (auto it = prefabRoots_.find(scope); it != prefabRoots_.end())
+        for (const std::string& rootId : it->second.localIds)
+          if (rootId == id) return it->second.object;
       if (scope.empty()) break;
       const auto slash = scope.rfind('/');
       scope = slash == std::string::npos ? "" : scope.substr(0, slash);
@@ -108,7 +109,7 @@ class SceneBuilder final : public FieldReadContext {
     std::string scope;
   };
   struct PrefabRoot {
-    std::string localId;
+    std::vector<std::string> localIds;  // the root's id in each prefab built into the instance
     SceneObject* object;
   };
 
@@ -218,13 +219,7 @@ class SceneBuilder final : public FieldReadContext {
     if (depth_ >= kMaxObjectDepth)
       throw SceneError{file, ptr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"};
     if (++objectCount_ > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr);
-    static const char* kKeys[] = {"id",    "name",       "tag",      "layer",  "active",    "position",   "rotation",
-                                  "scale", "components", "children", "prefab", "overrides", "description"};
-    for (auto& [key, value] : j.items()) {
-      bool known = false;
-      for (const char* k : kKeys) known = known || key == k;
-      if (!known) throw SceneError{file, ptr + "/" + Escape(key), "unknown key"};
-    }
+    CheckObjectKeys(j, file, ptr);
     if (!j.contains("id") || !(j["id"].is_string() || j["id"].is_number_integer()))
       throw SceneError{file, ptr + "/id", "every object needs an id (a string or an integer)"};
     const std::string localId = IdText(j["id"]);
@@ -243,28 +238,57 @@ class SceneBuilder final : public FieldReadContext {
     }
 
     if (j.contains("prefab")) {
-      if (!j["prefab"].is_string()) throw SceneError{file, ptr + "/prefab", "expected a prefab file path"};
-      const std::string prefabFile = j["prefab"].get<std::string>();
-      if (++prefabDepth_ > 8) throw SceneError{file, ptr + "/prefab", "prefabs nest too deep"};
-      const nlohmann::json& root = Prefab(prefabFile, file, ptr + "/prefab")["object"];
-      // Counted before it is built: prefabs of prefabs can ask for more than memory holds.
-      if (objectCount_ - 1 + PrefabSize(prefabFile) > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr + "/prefab");
-      // The prefab's contents live in the instance's scope: instance/childId.
-      std::string rootLocal = root.contains("id") && root["id"].is_string() ? root["id"].get<std::string>() : "";
-      prefabRoots_[fullId] = {rootLocal, &o};
-      FillObject(o, root, prefabFile, "/object", fullId);
-      --prefabDepth_;
-      ApplyObjectKeys(o, j, file, ptr);
-      if (j.contains("components") || j.contains("children")) FillParts(o, j, file, ptr, fullId);
-      if (j.contains("overrides")) {
-        if (!j["overrides"].is_array()) throw SceneError{file, ptr + "/overrides", "expected an array"};
-        for (std::size_t i = 0; i < j["overrides"].size(); ++i)
-          overrides_.push_back({&j["overrides"][i], file, ptr + "/overrides/" + std::to_string(i), fullId});
-      }
+      FillInstance(o, j, file, ptr, fullId);
       return;
     }
     if (j.contains("overrides")) throw SceneError{file, ptr + "/overrides", "overrides belong to prefab instances"};
     FillObject(o, j, file, ptr, scope);
+  }
+
+  /// A prefab's root is read like any object of a scene: the same keys, and a "prefab" of its
+  /// own builds that prefab first, into the same instance.
+  static void CheckObjectKeys(const nlohmann::json& j, const std::string& file, const std::string& ptr) {
+    static const char* kKeys[] = {"id",    "name",       "tag",      "layer",  "active",    "position",   "rotation",
+                                  "scale", "components", "children", "prefab", "overrides", "description"};
+    for (auto& [key, value] : j.items()) {
+      bool known = false;
+      for (const char* k : kKeys) known = known || key == k;
+      if (!known) throw SceneError{file, ptr + "/" + Escape(key), "unknown key"};
+    }
+  }
+
+  /// Builds the prefab that `j` names into `o`, then what `j` adds: its own keys, parts and
+  /// overrides, all in the instance's scope (instance/childId).
+  void FillInstance(SceneObject& o, const nlohmann::json& j, const std::string& file, const std::string& ptr,
+                    const std::string& scope) {
+    if (!j["prefab"].is_string()) throw SceneError{file, ptr + "/prefab", "expected a prefab file path"};
+    const std::string prefabFile = j["prefab"].get<std::string>();
+    if (++prefabDepth_ > 8) throw SceneError{file, ptr + "/prefab", "prefabs nest too deep"};
+    const nlohmann::json& root = Prefab(prefabFile, file, ptr + "/prefab")["object"];
+    // Counted before it is built: prefabs of prefabs can ask for more than memory holds.
+    if (objectCount_ - 1 + PrefabSize(prefabFile) > kMaxObjectsPerLoad) throw TooManyObjects(file, ptr + "/prefab");
+    CheckObjectKeys(root, prefabFile, "/object");
+    if (root.contains("id") && !(root["id"].is_string() || root["id"].is_number_integer()))
+      throw SceneError{prefabFile, "/object/id", "an id is a string or an integer"};
+    // Inside the instance its root goes by the root id of each prefab built into it.
+    PrefabRoot& names = prefabRoots_[scope];
+    names.object = &o;
+    if (root.contains("id")) names.localIds.push_back(IdText(root["id"]));
+    if (root.contains("prefab")) {
+      FillInstance(o, root, prefabFile, "/object", scope);
+    } else {
+      if (root.contains("overrides"))
+        throw SceneError{prefabFile, "/object/overrides", "overrides belong to prefab instances"};
+      FillObject(o, root, prefabFile, "/object", scope);
+    }
+    --prefabDepth_;
+    ApplyObjectKeys(o, j, file, ptr);
+    if (j.contains("components") || j.contains("children")) FillParts(o, j, file, ptr, scope);
+    if (j.contains("overrides")) {
+      if (!j["overrides"].is_array()) throw SceneError{file, ptr + "/overrides", "expected an array"};
+      for (std::size_t i = 0; i < j["overrides"].size(); ++i)
+        overrides_.push_back({&j["overrides"][i], file, ptr + "/overrides/" + std::to_string(i), scope});
+    }
   }
 
   void FillObject(SceneObject& o, const nlohmann::json& j, const std::string& file, const std::string& ptr,
@@ -365,13 +389,18 @@ SceneLoadResult World::LoadSceneFile(const std::string& path) {
   if (label.rfind(content + "/", 0) == 0) label = "content/" + label.substr(content.size() + 1);
   SceneBuilder builder(*this, label);
   SceneLoadResult r = builder.Build(*read);
-  if (r.ok()) sceneName_ = builder.sceneName().value_or(std::filesystem::path(path).stem().string());
+  if (r.ok()) {
+    sceneName_ = builder.sceneName().value_or(std::filesystem::path(path).stem().string());
+    sceneLabel_ = label;
+  }
   return r;
 }
 
 SceneLoadResult World::LoadSceneJson(std::string_view json, std::string_view label) {
   SceneBuilder builder(*this, std::string(label));
-  return builder.Build(json);
+  SceneLoadResult r = builder.Build(json);
+  if (r.ok()) sceneLabel_ = label;
+  return r;
 }
 
 namespace detail {

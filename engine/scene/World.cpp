@@ -277,17 +277,8 @@ class SpawnMap final : public CopyMap {
 
 SceneObject& World::CopyTree(const SceneObject& templ, SceneObject* parent,
                              std::vector<std::pair<const SceneObject*, SceneObject*>>& map) {
-  int n = 0;
-  for (auto& [id, count] : copyCounters_) {
-    if (id == templ.fileId_) {
-      n = ++count;
-      break;
-    }
-  }
-  if (n == 0) {
-    copyCounters_.emplace_back(templ.fileId_, 1);
-    n = 1;
-  }
+  // Looked up, not scanned: copies of copies each count on their own ("road#2#1").
+  const int n = ++copyCounters_[templ.fileId_];
   SceneObject& copy = NewObject(templ.name_, templ.fileId_ + "#" + std::to_string(n));
   copy.tag_ = templ.tag_;
   copy.layer_ = templ.layer_;
@@ -310,7 +301,41 @@ SceneObject& World::CopyTree(const SceneObject& templ, SceneObject* parent,
   return copy;
 }
 
+namespace {
+std::size_t TreeSize(const SceneObject& o, std::size_t limit) {
+  std::size_t n = 1;
+  for (const SceneObject* child : o.children()) {
+    if (n > limit) break;
+    n += TreeSize(*child, limit);
+  }
+  return n;
+}
+}  // namespace
+
+// Templates that spawn copies of themselves (a road generator whose piece is its own object)
+// multiply every frame; the world stops them at the same size a load may reach.
+SceneObject* World::RefuseSpawn(const SceneObject& templ) {
+  const std::size_t live = slots_.size() - freeSlots_.size();
+  if (fault_.empty() && live + TreeSize(templ, kMaxObjects) <= kMaxObjects) return nullptr;
+  if (fault_.empty()) {
+    // Named by the scene file's object it came from: copies of copies are "road#6#2".
+    const std::string source = templ.fileId_.substr(0, templ.fileId_.find('#'));
+    fault_ = (sceneLabel_.empty() ? std::string("scene") : sceneLabel_) + ": spawning a copy of \"" + source +
+             "\" would make more than " + std::to_string(kMaxObjects) +
+             " objects (does a template spawn copies of itself?)";
+    Log::Error(fault_);
+  }
+  SceneObject* refused = Resolve(refused_);
+  if (!refused) {
+    refused = &NewObject("Refused Copy", "refused copy");
+    refused->activeSelf_ = false;
+    refused_ = refused->id();
+  }
+  return refused;
+}
+
 SceneObject& World::Spawn(const SceneObject& templ, Vec3 position, Quat rotation, SceneObject* parent) {
+  if (SceneObject* refused = RefuseSpawn(templ)) return *refused;
   SceneObject& copy = Spawn(templ, parent, false);
   copy.SetPosition(position);
   copy.SetRotation(rotation);
@@ -319,6 +344,7 @@ SceneObject& World::Spawn(const SceneObject& templ, Vec3 position, Quat rotation
 }
 
 SceneObject& World::Spawn(const SceneObject& templ, SceneObject* parent) {
+  if (SceneObject* refused = RefuseSpawn(templ)) return *refused;
   SceneObject& copy = Spawn(templ, parent, false);
   FinishSpawn(copy);
   return copy;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -70,6 +71,12 @@ class World {
   SceneObject& Spawn(const SceneObject& templ, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
   /// A copy at the template's own local position and rotation.
   SceneObject& Spawn(const SceneObject& templ, SceneObject* parent = nullptr);
+  /// The most objects a world holds, and one scene load creates. A spawn that would pass it
+  /// makes no copy: it returns an inactive object without components and sets fault().
+  static constexpr std::size_t kMaxObjects = 1'000'000;
+  /// What stopped the world's growth ("FILE: spawning …"), empty while all is well; set once,
+  /// by the first spawn refused. The runner ends the run with it.
+  const std::string& fault() const { return fault_; }
   /// Removes the object and its children at the end of this frame.
   void Destroy(SceneObject& object);
   /// Keeps a root object (and its children) when another scene loads.
@@ -226,6 +233,7 @@ class World {
   SceneLoadResult ApplySceneLoad(const std::string& name);
   SceneObject& Spawn(const SceneObject& templ, SceneObject* parent, bool unfinished);
   void FinishSpawn(SceneObject& copy);
+  SceneObject* RefuseSpawn(const SceneObject& templ);
   SceneObject& CopyTree(const SceneObject& templ, SceneObject* parent,
                         std::vector<std::pair<const SceneObject*, SceneObject*>>& map);
 
@@ -271,8 +279,11 @@ class World {
   uint64_t scheduledOrder_ = 0;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
+  std::string sceneLabel_;  // the file of the loaded scene, as its load errors name it
+  std::string fault_;
+  ObjectId refused_{};  // what refused spawns return
   std::function<void(const std::string&)> sceneLoaded_;
-  std::vector<std::pair<std::string, int>> copyCounters_;
+  std::unordered_map<std::string, int> copyCounters_;
   int createdCounter_ = 0;
 };
 

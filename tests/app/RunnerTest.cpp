@@ -65,6 +65,9 @@ class RunnerBadInputTest : public RunnerTest, public ::testing::WithParamInterfa
 TEST_P(RunnerBadInputTest, ExitsWithStatusTwoAndAClearMessage) {
   std::ofstream(dir / "bad-scene.json") << R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})";
   std::ofstream(dir / "bad-input.json") << R"({"frames": [{"frame": 3, "touches": [{"phase": "wiggle"}]}]})";
+  // Each copy of the road generates a road of copies of itself: 11, 121, … objects a frame.
+  std::ofstream(dir / "self-road.json")
+      << R"({"objects": [{"id": "road", "components": [{"type": "RoadGenerator", "roadPrefab": {"ref": "road"}, "size": 10}]}]})";
   std::string args = GetParam().args;
   for (std::string key : {"{dir}"}) {
     for (auto pos = args.find(key); pos != std::string::npos; pos = args.find(key))
@@ -78,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerBadInputTest,
     ::testing::Values(
         BadRun{"--scene {dir}/bad-scene.json --frames 1", "bad-scene.json: /objects/0/components/0/type"},
+        BadRun{"--scene {dir}/self-road.json --frames 20",
+               "self-road.json: spawning a copy of \"road\" would make more than 1000000 objects"},
         BadRun{"--level Nowhere --frames 1", "--level Nowhere"}, BadRun{"--frames -3", "--frames"},
         BadRun{"--invoke 5-Start --frames 1", "expected FRAME:ID/Class.Method"},
         BadRun{"--invoke 5:x/Nope.Go --frames 1", "unknown class Nope"},
@@ -88,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"--seed 18446744073709551616 --frames 1", "--seed"}, BadRun{"--seed -1 --frames 1", "--seed"},
         BadRun{"--seed 1e23 --frames 1", "--seed"}, BadRun{"--frames 1e3", "--frames"},
         BadRun{"--levels 2 --frames 1", "--levels requires --bot"},
-        BadRun{"--level \"Day 9\" --frames 1", "its scenes are \"Start\", \"Day 1\""},
+        BadRun{"--level \"Day 99\" --frames 1", "its scenes are \"Start\", \"Day 1\""},
         BadRun{"--level \"Day 1\" --frames 3 --invoke 2:nothing/UIButton.Click", "--invoke 2:nothing/UIButton.Click"},
         BadRun{"--level \"Day 1\" --frames 3 --dump /dev/full", "/dev/full: cannot write: No space left on device"},
         BadRun{"--level \"Day 1\" --frames 3 --events /dev/full", "/dev/full: cannot write: No space left on device"},

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(DayOneEverySeed, CampaignWinTest,
                                            LevelWin{"Day 1", 3, "Day 2"}, LevelWin{"Day 1", 4, "Day 2"},
                                            LevelWin{"Day 1", 5, "Day 2"}));
 INSTANTIATE_TEST_SUITE_P(LaterDays, CampaignWinTest,
-                         ::testing::Values(LevelWin{"Day 2", 5, "Day 3"}, LevelWin{"Day 3", 2, "Day 1"}));
+                         ::testing::Values(LevelWin{"Day 2", 5, "Day 3"}, LevelWin{"Day 3", 2, "Day 4"}));
 
 TEST_F(CampaignTest, ReportsOneStatusLinePerSecondOfGameTimeAndTheOutcomeLast) {
   ASSERT_EQ(Run("--level \"Day 1\" --seed 1"), 0) << Err();

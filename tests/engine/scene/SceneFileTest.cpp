@@ -187,7 +187,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "scene.json: /objects/1/prefab: cannot read prefab \"missing.json\": No such file or directory"},
         BadPrefab{"overflow-prefab.json",
                   "overflow-prefab.json: /object/position/1: unreadable JSON: "
-                  "[json.exception.out_of_range.406] number overflow parsing '8E888'"}));
+                  "[json.exception.out_of_range.406] number overflow parsing '8E888'"},
+        // A prefab's root is checked like every object of a scene.
+        BadPrefab{"root-typo-prefab.json", "root-typo-prefab.json: /object/positon: unknown key"},
+        BadPrefab{"root-overrides-prefab.json",
+                  "root-overrides-prefab.json: /object/overrides: overrides belong to prefab instances"},
+        BadPrefab{"self-root-prefab.json", "self-root-prefab.json: /object/prefab: prefabs nest too deep"}));
+
+TEST(SceneFileTest, APrefabWhoseRootIsAPrefabInstanceBuildsThatPrefabFirst) {
+  vorn::World world(EngineData());
+  const auto r = world.LoadSceneJson(R"({"objects": [{"id": "rig", "prefab": "nested-root-prefab.json"}]})");
+  ASSERT_TRUE(r.ok()) << r.error;
+  vorn::SceneObject* rig = world.FindByFileId("rig");
+  vorn::SceneObject* eye = world.FindByFileId("rig/eye");
+  ASSERT_NE(rig, nullptr);
+  ASSERT_NE(eye, nullptr);
+  EXPECT_EQ(rig->name(), "Probe Rig On A Post");
+  EXPECT_EQ(rig->position(), (vorn::Vec3{0, 2, 0}));
+  ASSERT_NE(rig->GetComponent<Probe>(), nullptr);
+  EXPECT_FLOAT_EQ(rig->GetComponent<Probe>()->speed, 4);
+  EXPECT_TRUE(eye->GetComponent<Probe>()->on);
+  EXPECT_EQ(eye->GetComponent<Probe>()->target.Get(), rig);
+}
 
 TEST(SceneFileTest, PrefabInstancesScopeTheirIdsAndTakeOverrides) {
   vorn::ProjectSettings project;
