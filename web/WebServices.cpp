@@ -9,8 +9,18 @@ namespace vorn {
 
 namespace {
 
-// Times in milliseconds; none stops a running vibration.
+// Times in milliseconds; none stops a running vibration. Inside the Android app the page has
+// window.VornAndroid, the phone's vibrator, for single pulses and for stopping.
 EM_JS(void, BrowserVibrate, (const double* times, int count), {
+  var phone = window["VornAndroid"];
+  if (phone && count == 1 && typeof phone["vibrate"] == "function") {
+    phone["vibrate"](HEAPF64[times >> 3]);
+    return;
+  }
+  if (phone && count == 0 && typeof phone["cancel"] == "function") {
+    phone["cancel"]();
+    return;
+  }
   if (!navigator.vibrate) return;
   if (count == 1) {
     navigator.vibrate(HEAPF64[times >> 3]);

@@ -1,0 +1,4 @@
+package android.content;
+
+/** Stands in for the platform's Context. */
+public class Context {}

@@ -1,0 +1,6 @@
+package android.webkit;
+
+/** Stands in for the platform's ValueCallback. */
+public interface ValueCallback<T> {
+  void onReceiveValue(T value);
+}
