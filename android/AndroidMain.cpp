@@ -25,7 +25,6 @@
 #include "android/EglWindow.h"
 #include "android/JniAndroidBridge.h"
 #include "android/LogAnalytics.h"
-#include "android/AndroidTouchInput.h"
 #include "session/RunOptions.h"
 #include "session/Session.h"
 #include "session/WindowedGame.h"

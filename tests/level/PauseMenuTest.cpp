@@ -71,8 +71,9 @@ TEST_F(PauseMenuTest, SoundAndVibrationSwitchesAreKeptInTheSettingsFileAndApplie
   EXPECT_FALSE(std::filesystem::exists(SavePath())) << "the save file is not touched";
 
   // Muted, a cue is still counted but nothing plays; a pulse is not sent at all.
-  world.audio().Play(vorn::SoundCue::Pickup);
-  EXPECT_EQ(world.audio().requests(vorn::SoundCue::Pickup), 1);
+  const vorn::SoundId cue = world.audio().Define("muted-test", {});
+  world.audio().Play(cue);
+  EXPECT_EQ(world.audio().requests("muted-test"), 1);
   const auto callsBefore = world.events().OfKind("android").size();
   RunnerVibration::Vibrate(40);
   EXPECT_EQ(world.events().OfKind("android").size(), callsBefore);

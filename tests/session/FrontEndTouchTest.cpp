@@ -11,10 +11,10 @@
 
 #include "android/AndroidTouchInput.h"
 #include "engine/core/Input.h"
+#include "engine/core/WindowInput.h"
 #include "engine/render/UIElements.h"
 #include "engine/render/UIPointerPass.h"
 #include "engine/scene/World.h"
-#include "engine/core/WindowInput.h"
 #include "web/TouchInput.h"
 
 namespace vorn {

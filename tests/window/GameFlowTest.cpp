@@ -192,7 +192,7 @@ TEST_F(GameFlowTest, PauseStillsTheLevelAndResumeLetsItGoOn) {
   const Image paused = Render(world);
   const auto darkBlue = [](Rgba p) { return p.r + p.g + p.b < 0.6f && p.b >= p.r; };
   // (Between the Resume row and the Restart and Home row, the panel itself shows.)
-  EXPECT_GT(paused.Fraction({270, 574}, {150, 6}, darkBlue), 0.5f) << "the pause panel";
+  EXPECT_GT(paused.Fraction({270, 550}, {150, 6}, darkBlue), 0.5f) << "the pause panel";
   EXPECT_FALSE(Object("hud/pauseButton").activeInHierarchy());
 
   // Escape resumes; a second Escape pauses again, and Resume goes on.

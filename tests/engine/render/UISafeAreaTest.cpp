@@ -16,6 +16,10 @@ struct InsetCase {
   Vec2 centre;  // expected, pixels (y up)
 };
 
+// UI pixels are those of the 540×960 reference screen: on this 1170×2532 phone one is 1170 / 540
+// screen pixels.
+constexpr float kUI = 1170.0f / 540;
+
 class UISafeAreaTest : public ::testing::TestWithParam<InsetCase> {};
 
 TEST_P(UISafeAreaTest, AnchorsAreFractionsOfTheSafeArea) {
@@ -32,7 +36,7 @@ TEST_P(UISafeAreaTest, AnchorsAreFractionsOfTheSafeArea) {
   EXPECT_FLOAT_EQ(centre.x, c.centre.x);
   EXPECT_FLOAT_EQ(centre.y, c.centre.y);
   EXPECT_TRUE(button.Contains(centre));
-  EXPECT_FALSE(button.Contains({centre.x, centre.y + 31}));
+  EXPECT_FALSE(button.Contains({centre.x, centre.y + 31 * kUI}));
 }
 
 // A phone in portrait: 47 CSS px of notch and 34 of home bar at 3×.
@@ -41,11 +45,13 @@ constexpr SafeInsets kLandscape{141, 141, 0, 63};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UISafeAreaTest,
-    ::testing::Values(InsetCase{"NoInsetsTheWholeScreen", {}, {0.06f, 0.955f}, {0.06f * 1170 + 10, 0.955f * 2532 - 20}},
-                      InsetCase{"TopCornerBelowTheNotch", kPortrait, {0, 1}, {10, 2532 - 141 - 20}},
-                      InsetCase{"BottomAboveTheHomeBar", kPortrait, {0.5f, 0}, {595, 102 - 20}},
-                      InsetCase{"CentreOfTheSafeArea", kPortrait, {0.5f, 0.5f}, {595, 102 + (2532 - 243) * 0.5f - 20}},
-                      InsetCase{"LandscapeSidesClear", kLandscape, {1, 0}, {1170 - 141 + 10, 63 - 20}}),
+    ::testing::Values(
+        InsetCase{"NoInsetsTheWholeScreen", {}, {0.06f, 0.955f}, {0.06f * 1170 + 10 * kUI, 0.955f * 2532 - 20 * kUI}},
+        InsetCase{"TopCornerBelowTheNotch", kPortrait, {0, 1}, {10 * kUI, 2532 - 141 - 20 * kUI}},
+        InsetCase{"BottomAboveTheHomeBar", kPortrait, {0.5f, 0}, {585 + 10 * kUI, 102 - 20 * kUI}},
+        InsetCase{
+            "CentreOfTheSafeArea", kPortrait, {0.5f, 0.5f}, {585 + 10 * kUI, 102 + (2532 - 243) * 0.5f - 20 * kUI}},
+        InsetCase{"LandscapeSidesClear", kLandscape, {1, 0}, {1170 - 141 + 10 * kUI, 63 - 20 * kUI}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,7 +17,9 @@ Vec3 WalkedPoint(const SceneObject& o, Vec3 p) {
     p = a->localPosition() + a->localRotation() * Vec3::Scale(a->localScale(), p);
   return p;
 }
-Vec3 WalkedPosition(const SceneObject& o) { return o.parent() ? WalkedPoint(*o.parent(), o.localPosition()) : o.localPosition(); }
+Vec3 WalkedPosition(const SceneObject& o) {
+  return o.parent() ? WalkedPoint(*o.parent(), o.localPosition()) : o.localPosition();
+}
 Quat WalkedRotation(const SceneObject& o) {
   return o.parent() ? WalkedRotation(*o.parent()) * o.localRotation() : o.localRotation();
 }
@@ -55,16 +57,40 @@ TEST(WorldTransform, KeptValuesFollowEveryChangeUpTheChain) {
     std::function<void()> apply;
   };
   const std::vector<Change> changes = {
-      {"clone moves in its own axes", [&] { clone.Translate({0, 0, 0.1f}); }},
-      {"clone placed in world space", [&] { clone.SetPosition({1.3f, 0, -7.77f}); }},
-      {"the root moves", [&] { root.SetLocalPosition({-30, 0.5f, 11}); }},
-      {"the middle turns", [&] { block.Rotate({0, 1, 0}, 17); }},
-      {"the row scales", [&] { row.SetLocalScale({0.5f, 2, 1.25f}); }},
-      {"the root turns in world axes", [&] { root.Rotate({5, 10, 0}, Space::World); }},
+      {"clone moves in its own axes",
+       [&] {
+         clone.Translate({0, 0, 0.1f});
+       }},
+      {"clone placed in world space",
+       [&] {
+         clone.SetPosition({1.3f, 0, -7.77f});
+       }},
+      {"the root moves",
+       [&] {
+         root.SetLocalPosition({-30, 0.5f, 11});
+       }},
+      {"the middle turns",
+       [&] {
+         block.Rotate({0, 1, 0}, 17);
+       }},
+      {"the row scales",
+       [&] {
+         row.SetLocalScale({0.5f, 2, 1.25f});
+       }},
+      {"the root turns in world axes",
+       [&] {
+         root.Rotate({5, 10, 0}, Space::World);
+       }},
       {"the clone turns to a world rotation", [&] { clone.SetRotation(Quat::Euler(0, 180, 0)); }},
-      {"the row moves to a world position", [&] { row.SetPosition({3, 0, 4}); }},
+      {"the row moves to a world position",
+       [&] {
+         row.SetPosition({3, 0, 4});
+       }},
       {"the clone moves to another parent", [&] { clone.SetParent(&other); }},
-      {"the new parent moves", [&] { other.SetLocalPosition({9, 0, -1}); }},
+      {"the new parent moves",
+       [&] {
+         other.SetLocalPosition({9, 0, -1});
+       }},
       {"the clone comes back, keeping its world place", [&] { clone.SetParent(&row); }},
       {"the block leaves the root", [&] { block.SetParent(nullptr, false); }},
   };
