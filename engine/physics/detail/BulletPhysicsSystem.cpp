@@ -432,8 +432,9 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
 // fortress resizes its box every frame).
 template <class Shape, class... Args>
 void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
-  if (b.shape && typeid(*b.shape) == typeid(Shape)) {
-    auto* same = static_cast<Shape*>(b.shape.get());
+  btCollisionShape* old = b.shape.get();
+  if (old && typeid(*old) == typeid(Shape)) {
+    auto* same = static_cast<Shape*>(old);
     same->~Shape();
     new (same) Shape(std::forward<Args>(args)...);
     b.object.setCollisionShape(same);
