@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "support/AllocationCounter.h"
 #include "support/CrowdSizes.h"
+#include "support/MatchBench.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ constexpr float kSpeed = 5;     // 0.1 m a step
 constexpr float kRadius = 0.3f;
 constexpr float kSpacing = 0.8f;
 constexpr float kStartZ = 10.05f;
-constexpr int kSteps = 500;
-constexpr int kSteadyFrom = 250;
 
 class CrowdTrade;
 
@@ -163,58 +162,14 @@ class CrowdTrade {
 void Clone::OnTriggerEntry(vorn::Collider& other) { match->Meet(*this, other); }
 
 void BM_CrowdTrade(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  int64_t trades = 0;
-  double allocationsPerStep = 0;
-  double msPerStep = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    auto match = std::make_unique<CrowdTrade>(n);
-    uint64_t steadyAllocations = 0;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) {
-      const uint64_t before = vorn::bench::AllocationCount();
-      match->Step();
-      if (i >= kSteadyFrom) steadyAllocations += vorn::bench::AllocationCount() - before;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    state.SetIterationTime(seconds);
-    msPerStep += seconds * 1000.0 / kSteps;
-    allocationsPerStep += static_cast<double>(steadyAllocations) / (kSteps - kSteadyFrom);
-    trades = match->trades();
-    ++runs;
-  }
-  state.counters["ms_per_step"] = msPerStep / runs;
-  state.counters["ns_per_clone"] = msPerStep / runs * 1e6 / (2.0 * n);
-  state.counters["trades"] = static_cast<double>(trades);
-  state.counters["allocs_per_step"] = allocationsPerStep / runs;
+  vorn::bench::MeasureMatch<CrowdTrade>(
+      state, [](CrowdTrade&) {}, [](CrowdTrade& match) { match.Step(); });
 }
 // Detection and dispatch alone, per step and per clone in play (both sides).
 void BM_CrowdDetection(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  int64_t trades = 0;
-  double allocationsPerStep = 0, msPerStep = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    auto match = std::make_unique<CrowdTrade>(n);
-    match->Step();  // first ticks
-    uint64_t steadyAllocations = 0;
-    double seconds = 0;
-    for (int i = 0; i < kSteps; ++i) {
-      const uint64_t before = vorn::bench::AllocationCount();
-      seconds += match->DetectOnly();
-      if (i >= kSteadyFrom) steadyAllocations += vorn::bench::AllocationCount() - before;
-    }
-    state.SetIterationTime(seconds);
-    msPerStep += seconds * 1000.0 / kSteps;
-    allocationsPerStep += static_cast<double>(steadyAllocations) / (kSteps - kSteadyFrom);
-    trades = match->trades();
-    ++runs;
-  }
-  state.counters["ms_per_step"] = msPerStep / runs;
-  state.counters["ns_per_clone"] = msPerStep / runs * 1e6 / (2.0 * n);
-  state.counters["trades"] = static_cast<double>(trades);
-  state.counters["allocs_per_step"] = allocationsPerStep / runs;
+  vorn::bench::MeasureMatch<CrowdTrade>(
+      state, [](CrowdTrade& match) { match.Step(); },  // first ticks
+      [](CrowdTrade& match) { return match.DetectOnly(); });
 }
 BENCHMARK(BM_CrowdDetection)->Apply(vorn::bench::CrowdSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 

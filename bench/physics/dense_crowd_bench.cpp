@@ -21,6 +21,7 @@
 #include "engine/math/Vec3.h"
 #include "support/AllocationCounter.h"
 #include "support/CrowdSizes.h"
+#include "support/MatchBench.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ constexpr float kSpacing = 0.8f;
 constexpr float kStartZ = 10.05f;
 constexpr float kTouchSlop = 1e-4f;  // the engine's: spheres this far apart still touch
 constexpr float kCell = 2 * kRadius + kTouchSlop;
-constexpr int kSteps = 500;
-constexpr int kSteadyFrom = 250;
 
 // One side's clones, pool order; the live ones hold a serial (the engine numbers every entry).
 struct Side {
@@ -262,32 +261,8 @@ class DenseTrade {
 };
 
 void BM_DenseTrade(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  int64_t trades = 0;
-  double allocationsPerStep = 0, msPerStep = 0;
-  int runs = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto match = std::make_unique<DenseTrade>(n);
-    state.ResumeTiming();
-    uint64_t steadyAllocations = 0;
-    const auto begin = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) {
-      const uint64_t before = vorn::bench::AllocationCount();
-      match->Step();
-      if (i >= kSteadyFrom) steadyAllocations += vorn::bench::AllocationCount() - before;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    state.SetIterationTime(seconds);
-    msPerStep += seconds * 1000.0 / kSteps;
-    allocationsPerStep += static_cast<double>(steadyAllocations) / (kSteps - kSteadyFrom);
-    trades = match->trades();
-    ++runs;
-  }
-  state.counters["ms_per_step"] = msPerStep / runs;
-  state.counters["ns_per_clone"] = msPerStep / runs * 1e6 / (2.0 * n);
-  state.counters["trades"] = static_cast<double>(trades);
-  state.counters["allocs_per_step"] = allocationsPerStep / runs;
+  vorn::bench::MeasureMatch<DenseTrade>(
+      state, [](DenseTrade&) {}, [](DenseTrade& match) { match.Step(); });
 }
 BENCHMARK(BM_DenseTrade)->Apply(vorn::bench::CrowdSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -118,7 +118,8 @@ bool FindCycle(const FolderGraph& graph, const std::string& start, const std::st
 
 std::vector<std::string> CycleFaults(const Tree& tree) {
   std::vector<std::string> faults;
-  for (const auto& [folder, edges] : tree.graph) {
+  for (const auto& entry : tree.graph) {
+    const std::string& folder = entry.first;  // named: clang 14 cannot capture a structured binding
     std::set<std::string> seen{folder};
     std::vector<std::string> path{folder};
     if (!FindCycle(tree.graph, folder, folder, seen, path)) continue;

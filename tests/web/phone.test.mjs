@@ -63,8 +63,10 @@ async function storedText(page, key) {
   }), key);
 }
 
-async function settled(page) {
-  await page.waitForFunction(() => window.vorn.syncs > 0 && window.vorn.pendingSyncs === 0, null, { timeout: 20000 });
+// Every write-back asked for has ended, and more than `after` of them have run (a write-back
+// from before the step being checked does not count).
+async function settled(page, after = 0) {
+  await page.waitForFunction((after) => window.vorn.syncs > after && window.vorn.pendingSyncs === 0, after, { timeout: 20000 });
 }
 
 test('the drawing buffer stays within the pixel budget, and a density of its own overrides it', async () => {
@@ -192,8 +194,10 @@ test('a stored entry whose timestamp is not a Date does not stop the game saving
     // Switching vibration off writes the settings file, and so writes the folder back.
     const world = await dump(page);
     const r = cssRect(byId(world, 'hud/vibration'), await page.evaluate(() => window.vorn.screen()), 3);
+    await settled(page);  // the pause's own write-back
+    const syncs = await page.evaluate(() => window.vorn.syncs);
     await (await fingers(page, context)).tap(r.x + r.width / 2, r.y + r.height / 2);
-    await settled(page);
+    await settled(page, syncs);
     assert.equal(await page.evaluate(() => window.vorn.syncErrors), undefined);
     assert.equal(JSON.parse(await storedText(page, '/data/settings.json')).vibration, false, 'the settings reached IndexedDB');
     assert.equal(await storedText(page, '/data/notes.txt'), 'kept');

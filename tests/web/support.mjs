@@ -125,12 +125,14 @@ export function cssRect(object, screen, ratio, insets = { left: 0, right: 0, top
   const ui = object.components.find((c) => ['UIButton', 'UIRect', 'UIText'].includes(c.type));
   const anchor = ui.fields.anchor, size = ui.fields.size;
   const px = (v) => v * ratio;
+  // Sizes and positions are UI pixels of the 540×960 reference screen, scaled to fit the screen.
+  const k = Math.min(screen.width / 540, screen.height / 960);
   const safeW = screen.width - px(insets.left) - px(insets.right);
   const safeH = screen.height - px(insets.top) - px(insets.bottom);
-  const cx = px(insets.left) + anchor[0] * safeW + object.position[0];
-  const cy = px(insets.bottom) + anchor[1] * safeH + object.position[1];
-  return { x: (cx - size[0] / 2) / ratio, y: (screen.height - cy - size[1] / 2) / ratio,
-    width: size[0] / ratio, height: size[1] / ratio };
+  const cx = px(insets.left) + anchor[0] * safeW + object.position[0] * k;
+  const cy = px(insets.bottom) + anchor[1] * safeH + object.position[1] * k;
+  return { x: (cx - size[0] * k / 2) / ratio, y: (screen.height - cy - size[1] * k / 2) / ratio,
+    width: size[0] * k / ratio, height: size[1] * k / ratio };
 }
 
 export function built(file) {
