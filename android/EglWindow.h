@@ -33,6 +33,7 @@ class EglWindow {
     void Track(AndroidTouchInput* touches) { touches_ = touches; }
     void Apply(InputState& input);
     bool SetKeyButtons(std::span<const ProjectSettings::KeyButton>) { return true; }  // no keyboard
+    bool SetKeyAxes(std::span<const ProjectSettings::KeyAxis>) { return true; }
     bool fpsShown() const { return fpsShown_; }
     void SetFpsShown(bool shown) { fpsShown_ = shown; }
 
