@@ -64,10 +64,7 @@ void Clone::OnTriggerEntry(vorn::Collider& other) {
 template <class Pool>
 void Clone::LeavePlay(Pool* pool) {
   // An empty or missing effect pool only costs the burst; the clone still leaves play.
-  if (vorn::SceneObject* burst = pool ? pool->GetPooledObject() : nullptr) {
-    burst->SetPosition(object().position());
-    burst->SetActive(true);
-  }
+  if (pool) pool->Burst(object().position());
   if (PlayerController* pc = playerController.Get()) pc->SetEnabled(false);
   if (vorn::SkinnedMeshRenderer* body = character.Get()) body->SetEnabled(false);
   object().SetActive(false);

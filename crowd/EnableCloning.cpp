@@ -7,7 +7,6 @@
 #include "crowd/PickupGrant.h"
 #include "effects/RunnerVibration.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Reflect.h"
 
 namespace VornRunner {
@@ -38,12 +37,8 @@ void EnableCloning::OnDeactivate() { grants.Cancel(); }
 vorn::Routine EnableCloning::Enable(vorn::Collider& other) {
   return grants.Grant(object(), other, [this](vorn::Collider* taker) {
     // An empty or missing effect pool only costs the burst.
-    EnablerParticlePool* pool = EnablerParticlePool::EnablerParticleInstance;
-    if (vorn::SceneObject* burst = pool ? pool->GetPooledObject() : nullptr) {
-      burst->SetPosition(object().position());
-      if (auto* ps = burst->GetComponentInChildren<vorn::ParticleSystem>(true)) ps->startColor = effectColor;
-      burst->SetActive(true);
-    }
+    if (EnablerParticlePool* pool = EnablerParticlePool::EnablerParticleInstance)
+      pool->Burst(object().position(), effectColor);
     if (!taker) return;
     if (LineController* line = taker->object().GetComponentInChildren<LineController>()) {
       line->numberOfClones = numberOfClones;

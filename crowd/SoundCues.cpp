@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "crowd/BurstParticlePool.h"
 #include "crowd/GameSounds.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
@@ -30,11 +31,7 @@ void SoundCues::OnFirstTick() {
     if (const vorn::SceneObject* p = pickups[i].Get()) pickupActive_[i] = p->activeInHierarchy();
   health_.assign(fortresses.size(), -1);
   if (const vorn::UIShowAnimation* c = counter.Get()) counterPlays_ = c->playCount();
-  // The pools fill at their own first tick; room for their copies is made once, up front.
-  std::size_t copies = 0;
-  for (const auto& pool : burstPools)
-    if (const ObjectPool* p = pool.Get()) copies += static_cast<std::size_t>(std::max(0, p->amountToPool));
-  burstActive_.assign(copies, false);
+  burstsShown_.assign(burstPools.size(), 0);
 }
 
 void SoundCues::Cue(Kind kind, float loudness) { object().world().audio().Play(ids_[kind], volume * loudness); }
@@ -55,17 +52,11 @@ void SoundCues::OnFrame() {
   }
 
   bool traded = false;
-  std::size_t slot = 0;
-  for (const auto& pool : burstPools) {
-    const ObjectPool* p = pool.Get();
-    if (!p) continue;
-    for (const auto& copy : p->pooledObjects) {
-      if (slot >= burstActive_.size()) break;
-      const vorn::SceneObject* o = copy.Get();
-      const bool active = o && o->activeInHierarchy();
-      if (active && !burstActive_[slot]) traded = true;
-      burstActive_[slot++] = active;
-    }
+  for (std::size_t i = 0; i < burstPools.size(); ++i) {
+    const auto* p = dynamic_cast<const BurstParticlePool*>(burstPools[i].Get());
+    const int64_t shown = p ? p->burstsShown() : 0;
+    if (shown > burstsShown_[i]) traded = true;
+    burstsShown_[i] = shown;
   }
   const double now = object().world().time().unscaledTime;
   if (traded && now - lastPop_ >= popSpacing) {

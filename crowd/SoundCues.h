@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "combat/DestructableBox.h"
@@ -43,7 +44,7 @@ class SoundCues : public vorn::SceneComponent {
 
   std::array<vorn::SoundId, kKinds> ids_{};
   std::vector<bool> pickupActive_;
-  std::vector<bool> burstActive_;
+  std::vector<int64_t> burstsShown_;  // each pool's bursts shown, as of the last frame
   std::vector<float> health_;
   int counterPlays_ = 0;
   bool won_ = false;

@@ -2,9 +2,9 @@
 // with its PlayerController and PlayerAutoMovement at 5 m/s, and a 0.3 m sphere trigger) run
 // head-on in lanes. Clones come from the real pools (ObjectPool, EnemyPool); an ally and an
 // enemy that meet trade through Clone's own contact rules (DisableClone / DisableEnemy), each
-// leaving a burst from the real effect pools (ParticlePool, EnemyParticlePool) that frees itself
-// with DestroyOnStart a second later. A bench-only spawner puts a clone from the pool back at
-// its side's start line in the lost clone's lane, so both sides stay at N.
+// leaving a burst from the real effect pools (ParticlePool, EnemyParticlePool) in the shared
+// burst emitter, which holds its place in the pool for its template's DestroyOnStart second. A bench-only spawner puts
+// a clone from the pool back at its side's start line in the lost clone's lane, so both sides stay at N.
 //
 // Layout: cols = ceil(sqrt(N)) lanes, lane c at x = (c - (cols - 1) / 2) * 0.8; slot i runs in
 // lane i mod cols, row i div cols; allies start at z = -10.05 - 0.8 row facing +z, enemies at
@@ -139,9 +139,8 @@ class BenchSpawner : public vorn::SceneComponent {
         if (!Place(side, static_cast<int>(i), z)) ++shortages;
       }
     }
-    // the last burst of a pool in use means the pool came close to running dry
-    if (const auto& b = VornRunner::ParticlePool::ParticleInstance->pooledObjects; !b.empty() && b.back()->activeSelf())
-      ++burstPeaks;
+    // every place of a pool in use means the pool came close to running dry
+    if (const auto* b = VornRunner::ParticlePool::ParticleInstance; b->burstsInPlay() == b->amountToPool) ++burstPeaks;
   }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/draw/FontAtlas.h"
 #include "engine/draw/RunnerFigure.h"
 #include "engine/render/Animator.h"
+#include "engine/render/BurstEmitter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -70,6 +71,8 @@ DrawList::Kind DrawList::KindOf(const ComponentType& type, const void* component
     kind = Kind::Trail;
   else if (dynamic_cast<const ParticleSystem*>(c))
     kind = Kind::Particles;
+  else if (dynamic_cast<const BurstEmitter*>(c))
+    kind = Kind::Bursts;
   else if (dynamic_cast<const UIButton*>(c))
     kind = Kind::Button;
   else if (dynamic_cast<const UIText*>(c))
@@ -331,8 +334,11 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
   }
 }
 
-void DrawList::AddParticles(const ParticleSystem& system) {
-  for (const ParticleSystem::Particle& p : system.particles()) {
+// A system's particles and the shared bursts' are drawn alike: a quad fading out over the
+// second half of its life.
+template <class Particles>
+void DrawList::AddQuads(const Particles& particles) {
+  for (const auto& p : particles) {
     if (p.lifetime <= 0 || p.age >= p.lifetime) continue;
     ParticleInstance q;
     q.position[0] = p.position.x;
@@ -344,6 +350,10 @@ void DrawList::AddParticles(const ParticleSystem& system) {
     particles_.push_back(q);
   }
 }
+
+void DrawList::AddParticles(const ParticleSystem& system) { AddQuads(system.particles()); }
+
+void DrawList::AddBursts(const BurstEmitter& bursts) { AddQuads(bursts.particles()); }
 
 void DrawList::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba color) {
   const UIVertex a{x0, y0, u0, v1, {color.r, color.g, color.b, color.a}};
@@ -502,6 +512,9 @@ void DrawList::Draw(World& world, const SceneObject& object, SceneComponent* c, 
       break;
     case Kind::Particles:
       AddParticles(*static_cast<ParticleSystem*>(c));
+      break;
+    case Kind::Bursts:
+      AddBursts(*static_cast<BurstEmitter*>(c));
       break;
     case Kind::Rect:
     case Kind::Button:

@@ -187,7 +187,7 @@ class DrawList {
   bool WorldToScreen(Vec3 world, Vec2& pixel) const;
 
  private:
-  enum class Kind : uint8_t { Other, Mesh, Figure, Trail, Particles, Rect, Button, Text };
+  enum class Kind : uint8_t { Other, Mesh, Figure, Trail, Particles, Bursts, Rect, Button, Text };
   struct BatchKey {
     BuiltinShape shape;
     const Mesh* mesh;
@@ -251,6 +251,9 @@ class DrawList {
                  ObjectEntry& entry);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
+  void AddBursts(const class BurstEmitter& bursts);
+  template <class Particles>
+  void AddQuads(const Particles& particles);
   void AddOverlay(const OverlayItem& item);
   void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Rgba color);
   void AddText(std::string_view text, Vec2 centre, float pixelSize, int alignment, Rgba color);

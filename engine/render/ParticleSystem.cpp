@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Random.h"
+#include "engine/render/ParticleSpread.h"
 #include "engine/render/RenderFields.h"
 #include "engine/scene/World.h"
 
 namespace vorn {
 
 namespace {
-// Particle spread uses its own generator, so effects never shift the game's random draws.
-uint32_t gParticleSeed = 12345u;
-float Unit() {
-  gParticleSeed = gParticleSeed * 1664525u + 1013904223u;
-  return static_cast<float>(gParticleSeed >> 8) / 16777215.0f;
-}
+float Unit() { return ParticleSpread::Unit(); }
 }  // namespace
 
 void ParticleSystem::OnCreate() { particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles))); }

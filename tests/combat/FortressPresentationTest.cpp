@@ -9,7 +9,7 @@
 #include "combat/FortressHealthMirror.h"
 #include "combat/FortressLook.h"
 #include "crowd/GameSounds.h"
-#include "crowd/ObjectPool.h"
+#include "crowd/ParticlePool.h"
 #include "crowd/SoundCues.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/MeshRenderer.h"
@@ -114,16 +114,17 @@ TEST_F(FortressPresentationTest, SoundsFollowWhatHappens) {
   EXPECT_EQ(Requests(GameSounds::kRelease), 1);
 
   // Two bursts in one frame and one 2 frames later make one pop; one after the spacing another.
-  auto* bursts = Object("allyBurstPool").GetComponent<VornRunner::ObjectPool>();
-  ASSERT_GE(bursts->pooledObjects.size(), 4u);
-  bursts->pooledObjects[0]->SetActive(true);
-  bursts->pooledObjects[1]->SetActive(true);
+  auto* bursts = Object("allyBurstPool").GetComponent<VornRunner::ParticlePool>();
+  ASSERT_NE(bursts, nullptr);
+  const vorn::Vec3 at = Object("allyFortress").position();
+  ASSERT_TRUE(bursts->Burst(at));
+  ASSERT_TRUE(bursts->Burst(at));
   Frames(2);
-  bursts->pooledObjects[2]->SetActive(true);
+  ASSERT_TRUE(bursts->Burst(at));
   Frames(1);
   EXPECT_EQ(Requests(GameSounds::kTradePop), 1);
   Frames(6);
-  bursts->pooledObjects[3]->SetActive(true);
+  ASSERT_TRUE(bursts->Burst(at));
   Frames(1);
   EXPECT_EQ(Requests(GameSounds::kTradePop), 2);
 

@@ -31,8 +31,8 @@ TEST_F(PlayerShieldTest, DestroysOnlyEnemyLayerClonesWhileUp) {
     EXPECT_EQ(!clone.activeSelf(), c.lost) << "up " << c.up << ", enemy " << c.enemySide;
     clone.SetActive(false);
   }
-  EXPECT_EQ(InPlay("enemyBurst"), 1) << "the destroyed enemy leaves its own burst";
-  EXPECT_EQ(InPlay("allyBurst"), 0);
+  EXPECT_EQ(BurstsInPlay("enemyBursts"), 1) << "the destroyed enemy leaves its own burst";
+  EXPECT_EQ(BurstsInPlay("allyBursts"), 0);
   // other objects on other layers are never touched, whatever they carry
   Shield().abilityPermitted = true;
   Shield().OnTriggerEntry(ColliderOf(Obj("fortress")));

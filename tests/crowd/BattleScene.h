@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "crowd/BurstParticlePool.h"
 #include "crowd/EnemyPool.h"
 #include "crowd/ObjectPool.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/BurstEmitter.h"
 #include "engine/scene/World.h"
 
 namespace battle_test {
@@ -21,6 +23,9 @@ inline vorn::ProjectSettings GameProject() {
 
 /// One frame is one 0.02 s physics step.
 inline constexpr float kDt = 0.02f;
+/// The burst colours of the fixture's lost allies and enemies.
+inline constexpr vorn::Rgba kAllyBurst{0.4f, 0.7f, 1, 1};
+inline constexpr vorn::Rgba kEnemyBurst{1, 0.4f, 0.4f, 1};
 
 class BattleScene : public ::testing::Test {
  protected:
@@ -54,6 +59,16 @@ class BattleScene : public ::testing::Test {
   }
   vorn::SceneObject& Ally(vorn::Vec3 at) { return Draw(*VornRunner::ObjectPool::SharedInstance, at); }
   vorn::SceneObject& Enemy(vorn::Vec3 at) { return Draw(*VornRunner::EnemyPool::EnemyInstance, at); }
+  /// Bursts of the burst pool `poolId` holding a place now (shown less than a second ago).
+  int BurstsInPlay(const std::string& poolId) { return Get<VornRunner::BurstParticlePool>(poolId).burstsInPlay(); }
+  /// Where the live burst particles of `color` set out from (world): one place when they all
+  /// came from one burst. Fails the test when there are none.
+  vorn::Vec3 BurstOrigin(vorn::Rgba color) {
+    for (const vorn::BurstEmitter::Particle& p : vorn::BurstEmitter::Of(world).particles())
+      if (p.color == color) return p.position - p.velocity * p.age;
+    ADD_FAILURE() << "no burst of that colour";
+    return {};
+  }
   /// Active copies of a template (pooled objects in use).
   int InPlay(const std::string& templateId) {
     int n = 0;

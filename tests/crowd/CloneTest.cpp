@@ -22,6 +22,11 @@ class CloneTest : public battle_test::BattleScene {
     b.SetPosition(a.position() + Vec3{0.3f, 0, 0});
     Frames(1);
   }
+  static void ExpectNear(Vec3 a, Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+  }
   bool Running(vorn::SceneObject& clone) {
     return clone.GetComponent<VornRunner::PlayerController>()->enabled() &&
            clone.GetComponentInChildren<vorn::SkinnedMeshRenderer>()->enabled();
@@ -57,13 +62,13 @@ TEST_F(CloneTest, AllyAndEnemyTradeOneForOneWithTheirBursts) {
   Touch(a, e);
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(e.activeSelf());
-  EXPECT_EQ(InPlay("allyBurst"), 1);
-  EXPECT_EQ(InPlay("enemyBurst"), 1);
-  EXPECT_EQ(Obj("allyBurst#1").position(), a.position());
-  EXPECT_EQ(Obj("enemyBurst#1").position(), e.position());
+  EXPECT_EQ(BurstsInPlay("allyBursts"), 1);
+  EXPECT_EQ(BurstsInPlay("enemyBursts"), 1);
+  ExpectNear(BurstOrigin(battle_test::kAllyBurst), a.position());
+  ExpectNear(BurstOrigin(battle_test::kEnemyBurst), e.position());
   EXPECT_EQ(Vibrations(), std::vector<int64_t>{2}) << "only the ally's loss vibrates";
   Frames(51);
-  EXPECT_EQ(InPlay("allyBurst") + InPlay("enemyBurst"), 0) << "bursts free themselves after a second";
+  EXPECT_EQ(BurstsInPlay("allyBursts") + BurstsInPlay("enemyBursts"), 0) << "bursts free their places after a second";
 }
 
 TEST_F(CloneTest, ContactsThatChangeNothing) {
@@ -81,7 +86,7 @@ TEST_F(CloneTest, ContactsThatChangeNothing) {
     self.SetActive(false);
     if (&other != &Obj("runner") && &other != &Obj("clonePickup")) other.SetActive(false);
   }
-  EXPECT_EQ(InPlay("allyBurst") + InPlay("enemyBurst"), 0);
+  EXPECT_EQ(BurstsInPlay("allyBursts") + BurstsInPlay("enemyBursts"), 0);
 }
 
 TEST_F(CloneTest, ReachingTheFortressLayerDamagesOnceAndIsLost) {
@@ -125,10 +130,12 @@ TEST_F(CloneTest, LossVibratesOncePerCoolDownAcrossPoolRoundTrips) {
 
 TEST_F(CloneTest, RemovalHappensWithoutAFreeBurst) {
   // every burst in use
-  for (int i = 0; i < 4; ++i) Draw(*VornRunner::ParticlePool::ParticleInstance, {0, 0, -50});
+  VornRunner::ParticlePool& bursts = *VornRunner::ParticlePool::ParticleInstance;
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(bursts.Burst({0, 0, -50}));
   vorn::SceneObject& a = Ally({0, 0, 0});
   a.GetComponent<Clone>()->DisableClone();
   EXPECT_FALSE(a.activeSelf());
+  EXPECT_EQ(bursts.burstsShown(), 4) << "no fifth burst";
   // and without any pool of the kind
   Obj("enemyBursts").SetActive(false);
   world.Destroy(Obj("enemyBursts"));
@@ -146,8 +153,8 @@ TEST_F(CloneTest, PhysicsTradesOneAllyForOneOfTwoEnemiesItTouchesAtOnce) {
   Frames(1);
   EXPECT_FALSE(a.activeSelf());
   EXPECT_EQ(e1.activeSelf() + e2.activeSelf(), 1) << "one for one";
-  EXPECT_EQ(InPlay("allyBurst"), 1);
-  EXPECT_EQ(InPlay("enemyBurst"), 1);
+  EXPECT_EQ(BurstsInPlay("allyBursts"), 1);
+  EXPECT_EQ(BurstsInPlay("enemyBursts"), 1);
 }
 
 TEST_F(CloneTest, RunningClonesMeetAndTrade) {
@@ -156,7 +163,7 @@ TEST_F(CloneTest, RunningClonesMeetAndTrade) {
   Frames(80);                               // 5 m/s each, start after 0.3 s: they meet in about 1.3 s
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(e.activeSelf());
-  EXPECT_NEAR(Obj("allyBurst#1").position().z, 0, 0.5);
+  EXPECT_NEAR(BurstOrigin(battle_test::kAllyBurst).z, 0, 0.5);
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ TEST_F(EnableCloningTest, GrantsTheTrailATenthOfASecondAfterContact) {
   EXPECT_EQ(Trail().numberOfClones, 9);
   EXPECT_FLOAT_EQ(Trail().boardStartSize, 0.9f);
   EXPECT_TRUE(Get<vorn::ParticleSystem>("board").isPlaying()) << "the board starts";
-  ASSERT_EQ(InPlay("enablerBurst"), 1);
-  vorn::SceneObject& burst = Obj("enablerBurst#1");
-  EXPECT_EQ(burst.position(), Obj("clonePickup").position());
-  EXPECT_EQ(burst.GetComponent<vorn::ParticleSystem>()->startColor, (vorn::Rgba{0.2f, 0.8f, 0.3f, 1}));
+  ASSERT_EQ(BurstsInPlay("enablerBursts"), 1);
+  // in the pick-up's own colour, where it stood
+  const vorn::Vec3 from = BurstOrigin({0.2f, 0.8f, 0.3f, 1});
+  EXPECT_NEAR((from - Obj("clonePickup").position()).Length(), 0, 1e-4f);
   auto& renderer = Get<vorn::TrailRenderer>("trail");
   EXPECT_FALSE(renderer.enabled());
   Frames(7);  // 0.28 s after the contact
@@ -68,7 +68,7 @@ TEST_F(EnableCloningTest, DeactivatedDuringItsWaitGrantsNothing) {
   Pickup().DisableCloning();
   Frames(10);
   EXPECT_EQ(Trail().numberOfClones, 6);
-  EXPECT_EQ(InPlay("enablerBurst"), 0);
+  EXPECT_EQ(BurstsInPlay("enablerBursts"), 0);
 }
 
 TEST_F(EnableCloningTest, EnemyPickupDoesNotVibrateAndAMissingBurstStillGrants) {

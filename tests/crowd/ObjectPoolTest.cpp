@@ -159,6 +159,7 @@ TEST_F(ObjectPoolTest, TheLastCreatedPoolOfAClassIsTheOneDrawnFrom) {
 struct SubclassCase {
   const char* type;
   ObjectPool* (*instance)();
+  std::size_t copies;  // of amountToPool 2: the burst pools make none, their bursts share one emitter
 };
 
 ObjectPool* Shared() { return ObjectPool::SharedInstance; }
@@ -167,15 +168,15 @@ ObjectPool* Particle() { return ParticlePool::ParticleInstance; }
 ObjectPool* EnemyParticle() { return EnemyParticlePool::EnemyParticleInstance; }
 ObjectPool* Enabler() { return EnablerParticlePool::EnablerParticleInstance; }
 
-const SubclassCase kPools[] = {{"ObjectPool", Shared},
-                               {"EnemyPool", Enemy},
-                               {"ParticlePool", Particle},
-                               {"EnemyParticlePool", EnemyParticle},
-                               {"EnablerParticlePool", Enabler}};
+const SubclassCase kPools[] = {{"ObjectPool", Shared, 2},
+                               {"EnemyPool", Enemy, 2},
+                               {"ParticlePool", Particle, 0},
+                               {"EnemyParticlePool", EnemyParticle, 0},
+                               {"EnablerParticlePool", Enabler, 0}};
 
 class ObjectPoolClassTest : public ObjectPoolTest, public ::testing::WithParamInterface<SubclassCase> {};
 
-TEST_P(ObjectPoolClassTest, EachClassSetsOnlyItsOwnInstanceAndBuildsLikeTheBase) {
+TEST_P(ObjectPoolClassTest, EachClassSetsOnlyItsOwnInstanceAndBuildsItsKind) {
   Load(std::string(R"(, {"id": "pool", "components": [{"type": ")") + GetParam().type +
        R"(", "objectToPool": {"ref": "clone"}, "amountToPool": 2}]})");
   ObjectPool* pool = world.FindByFileId("pool")->GetComponent<ObjectPool>();
@@ -183,8 +184,8 @@ TEST_P(ObjectPoolClassTest, EachClassSetsOnlyItsOwnInstanceAndBuildsLikeTheBase)
     ObjectPool* expected = std::string(other.type) == GetParam().type ? pool : nullptr;
     EXPECT_EQ(other.instance(), expected) << other.type;
   }
-  ASSERT_EQ(pool->pooledObjects.size(), 2u);
-  EXPECT_EQ(pool->GetPooledObject(), pool->pooledObjects[0].Get());
+  ASSERT_EQ(pool->pooledObjects.size(), GetParam().copies);
+  EXPECT_EQ(pool->GetPooledObject(), GetParam().copies ? pool->pooledObjects[0].Get() : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ObjectPoolClassTest, ::testing::ValuesIn(kPools),

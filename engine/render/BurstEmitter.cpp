@@ -1,0 +1,88 @@
+#include "engine/render/BurstEmitter.h"
+
+#include <algorithm>
+
+#include "engine/render/ParticleSpread.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/World.h"
+
+namespace vorn {
+
+BurstLook BurstLook::Of(const ParticleSystem& system) {
+  BurstLook look;
+  look.count = std::max(0, std::min(system.burstCount, system.maxParticles));
+  look.startSize = system.startSize;
+  look.startLifetime = system.startLifetime;
+  look.startSpeed = system.startSpeed;
+  look.startColor = system.startColor;
+  look.gravity = system.gravity;
+  return look;
+}
+
+BurstEmitter& BurstEmitter::Of(World& world) {
+  if (BurstEmitter* e = world.FindObjectOfType<BurstEmitter>(true)) return *e;
+  return *world.CreateObject("Bursts").AddComponent<BurstEmitter>();
+}
+
+void BurstEmitter::OnCreate() { particles_.reserve(static_cast<std::size_t>(std::max(0, capacity))); }
+
+void BurstEmitter::Reserve(int particles) {
+  capacity = std::max(0, capacity) + std::max(0, particles);
+  particles_.reserve(static_cast<std::size_t>(capacity));
+}
+
+void BurstEmitter::Clear() {
+  particles_.clear();
+  overwrite_ = 0;
+}
+
+void BurstEmitter::Put(const Particle& p) {
+  const auto room = static_cast<std::size_t>(std::max(0, capacity));
+  if (particles_.size() < room && particles_.size() < particles_.capacity()) {
+    particles_.push_back(p);
+    return;
+  }
+  if (particles_.empty()) return;  // no room was made
+  // Full: the particles are kept oldest first, so the oldest place is the next to overwrite.
+  particles_[overwrite_] = p;
+  overwrite_ = (overwrite_ + 1) % particles_.size();
+}
+
+void BurstEmitter::Emit(Vec3 origin, const BurstLook& look, Rgba color) {
+  // The same draws, in the same order, as ParticleSystem's play: direction, speed, lifetime, size.
+  for (int i = 0; i < look.count; ++i) {
+    Particle p;
+    p.position = origin;
+    const float x = ParticleSpread::Unit() * 2 - 1;
+    const float y = ParticleSpread::Unit() * 2 - 1;
+    const float z = ParticleSpread::Unit() * 2 - 1;
+    p.velocity = Vec3{x, y, z}.Normalized() * look.startSpeed.Evaluate(ParticleSpread::Unit());
+    p.lifetime = std::max(0.0001f, look.startLifetime.Evaluate(ParticleSpread::Unit()));
+    p.size = look.startSize.Evaluate(ParticleSpread::Unit());
+    p.gravity = look.gravity;
+    p.color = color;
+    Put(p);
+  }
+}
+
+void BurstEmitter::OnFrame() {
+  // New particles that took the oldest places move to the back, so the order is by age again.
+  if (overwrite_ != 0) {
+    std::rotate(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(overwrite_), particles_.end());
+    overwrite_ = 0;
+  }
+  const float dt = object().world().time().deltaTime;
+  std::size_t kept = 0;
+  for (Particle p : particles_) {
+    p.age += dt;
+    p.velocity.y -= p.gravity * dt;
+    p.position = p.position + p.velocity * dt;
+    if (p.age < p.lifetime) particles_[kept++] = p;
+  }
+  particles_.resize(kept);  // shrinking keeps the buffer
+}
+
+VORN_REGISTER_COMPONENT(BurstEmitter, "")
+void BurstEmitter::Reflect(TypeBuilder<BurstEmitter>& type) { type.Field("capacity", &BurstEmitter::capacity); }
+
+}  // namespace vorn
