@@ -28,7 +28,8 @@ void BurstParticlePool::OnFirstTick() {
   plays_ = system && system->playOnAwake;
   if (system) look_ = vorn::BurstLook::Of(*system);
   const DestroyOnStart* off = templ->GetComponent<DestroyOnStart>();
-  hold_ = off ? static_cast<double>(static_cast<float>(off->waitBeforeDestroy)) : std::numeric_limits<double>::infinity();
+  hold_ =
+      off ? static_cast<double>(static_cast<float>(off->waitBeforeDestroy)) : std::numeric_limits<double>::infinity();
   ends_.assign(static_cast<std::size_t>(amountToPool), 0.0);
   vorn::BurstEmitter& emitter = vorn::BurstEmitter::Of(object().world());
   if (plays_) emitter.Reserve(amountToPool * look_.count);

@@ -106,8 +106,7 @@ TEST(BurstParticlePoolTest, ShowsTheBurstsAndParticlesAPoolOfCopiesShowed) {
   EXPECT_GT(refused, 0) << "the asks outrun the places";
   EXPECT_EQ(bursts->burstsShown(), static_cast<int64_t>(before.shown.size()) - refused);
   ASSERT_EQ(after.frames.size(), before.frames.size());
-  for (std::size_t f = 0; f < before.frames.size(); ++f)
-    ASSERT_EQ(after.frames[f], before.frames[f]) << "frame " << f;
+  for (std::size_t f = 0; f < before.frames.size(); ++f) ASSERT_EQ(after.frames[f], before.frames[f]) << "frame " << f;
 }
 
 }  // namespace
