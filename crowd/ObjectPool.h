@@ -12,8 +12,9 @@ namespace VornRunner {
 /// free one with the lowest index. An object is in use while active; deactivating it frees it.
 /// The pool never grows and never destroys its copies while the level runs.
 ///
-/// This class holds ally clone runners; its four subclasses (EnemyPool, ParticlePool,
-/// EnemyParticlePool, EnablerParticlePool) add only a static instance of their own.
+/// This class holds ally clone runners; EnemyPool adds only a static instance of its own. The
+/// burst pools (ParticlePool, EnemyParticlePool, EnablerParticlePool) make no copies: see
+/// BurstParticlePool.
 class ObjectPool : public vorn::SceneComponent {
   VORN_COMPONENT(ObjectPool);
 

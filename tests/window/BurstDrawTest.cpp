@@ -19,7 +19,8 @@ constexpr float kDt = 1.0f / 60;
 // emitted into the scene's burst buffer in the system's look.
 std::vector<ParticleInstance> Quads(bool shared, int frames) {
   World world;
-  const auto r = world.LoadSceneJson(R"({"objects": [{"id": "cam", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
+  const auto r =
+      world.LoadSceneJson(R"({"objects": [{"id": "cam", "position": [0, 3, -8], "components": [{"type": "Camera"}]},
     {"id": "fx", "position": [0, 1, 2], "components": [{"type": "ParticleSystem", "burstCount": 12,
       "startLifetime": [0.4, 0.8], "startSize": [0.2, 0.5], "startColor": [0.4, 0.7, 1, 1]}]}]})");
   EXPECT_TRUE(r.ok()) << r.error;
