@@ -1,6 +1,5 @@
 #include "crowd/SoundCues.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "crowd/BurstParticlePool.h"
