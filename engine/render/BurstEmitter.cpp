@@ -33,19 +33,27 @@ void BurstEmitter::Reserve(int particles) {
 
 void BurstEmitter::Clear() {
   particles_.clear();
+  begin_ = 0;
   overwrite_ = 0;
 }
 
 void BurstEmitter::Put(const Particle& p) {
   const auto room = static_cast<std::size_t>(std::max(0, capacity));
-  if (particles_.size() < room && particles_.size() < particles_.capacity()) {
+  const std::size_t live = particles_.size() - begin_;
+  if (live < room && particles_.size() == particles_.capacity() && begin_ > 0) {
+    // The end of the buffer is reached while its front is free: the live ones move to the front.
+    std::move(particles_.begin() + static_cast<std::ptrdiff_t>(begin_), particles_.end(), particles_.begin());
+    particles_.resize(live);
+    begin_ = 0;
+  }
+  if (live < room && particles_.size() < particles_.capacity()) {
     particles_.push_back(p);
     return;
   }
-  if (particles_.empty()) return;  // no room was made
+  if (live == 0) return;  // no room was made
   // Full: the particles are kept oldest first, so the oldest place is the next to overwrite.
-  particles_[overwrite_] = p;
-  overwrite_ = (overwrite_ + 1) % particles_.size();
+  particles_[begin_ + overwrite_] = p;
+  overwrite_ = (overwrite_ + 1) % live;
 }
 
 void BurstEmitter::Emit(Vec3 origin, const BurstLook& look, Rgba color) {
@@ -65,21 +73,45 @@ void BurstEmitter::Emit(Vec3 origin, const BurstLook& look, Rgba color) {
   }
 }
 
+namespace {
+void Advance(BurstEmitter::Particle& p, float dt) {
+  p.age += dt;
+  p.velocity.y -= p.gravity * dt;
+  p.position = p.position + p.velocity * dt;
+}
+}  // namespace
+
 void BurstEmitter::OnFrame() {
   // New particles that took the oldest places move to the back, so the order is by age again.
   if (overwrite_ != 0) {
-    std::rotate(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(overwrite_), particles_.end());
+    const auto oldest = particles_.begin() + static_cast<std::ptrdiff_t>(begin_);
+    std::rotate(oldest, oldest + static_cast<std::ptrdiff_t>(overwrite_), particles_.end());
     overwrite_ = 0;
   }
   const float dt = object().world().time().deltaTime;
-  std::size_t kept = 0;
-  for (Particle p : particles_) {
-    p.age += dt;
-    p.velocity.y -= p.gravity * dt;
-    p.position = p.position + p.velocity * dt;
-    if (p.age < p.lifetime) particles_[kept++] = p;
+  const std::size_t n = particles_.size();
+  std::size_t i = begin_;
+  // Bursts of one lifetime end oldest first: those leave at the front, and nothing moves.
+  for (; i < n; ++i) {
+    Advance(particles_[i], dt);
+    if (particles_[i].age < particles_[i].lifetime) break;
   }
-  particles_.resize(kept);  // shrinking keeps the buffer
+  begin_ = i;
+  for (++i; i < n; ++i) {
+    Advance(particles_[i], dt);
+    if (particles_[i].age >= particles_[i].lifetime) break;
+  }
+  if (i < n) {
+    // One ended before an older one: the rest close up behind it.
+    std::size_t kept = i;
+    for (++i; i < n; ++i) {
+      Particle p = particles_[i];
+      Advance(p, dt);
+      if (p.age < p.lifetime) particles_[kept++] = p;
+    }
+    particles_.resize(kept);  // shrinking keeps the buffer
+  }
+  if (begin_ >= particles_.size()) Clear();
 }
 
 VORN_REGISTER_COMPONENT(BurstEmitter, "")

@@ -67,15 +67,16 @@ class BurstEmitter : public SceneComponent {
 
   /// The live particles, oldest first (until a full buffer's next frame step, the newest
   /// may sit where the oldest were).
-  std::span<const Particle> particles() const { return particles_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  std::span<const Particle> particles() const { return std::span<const Particle>(particles_).subspan(begin_); }
+  int particleCount() const { return static_cast<int>(particles_.size() - begin_); }
 
   void OnCreate() override;
   void OnFrame() override;
 
  private:
   void Put(const Particle& p);
-  std::vector<Particle> particles_;
+  std::vector<Particle> particles_;  // the live ones from begin_ on
+  std::size_t begin_ = 0;
   std::size_t overwrite_ = 0;  // in a full buffer: the next place to give to a new particle
 };
 
