@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/ParticleSpread.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 
@@ -20,8 +21,13 @@ BurstLook BurstLook::Of(const ParticleSystem& system) {
 }
 
 BurstEmitter& BurstEmitter::Of(World& world) {
-  if (BurstEmitter* e = world.FindObjectOfType<BurstEmitter>(true)) return *e;
-  return *world.CreateObject("Bursts").AddComponent<BurstEmitter>();
+  // The last one handed out, so a level's pools do not each search its thousands of objects.
+  static Ref<BurstEmitter> last;
+  if (BurstEmitter* e = last.Get(); e && &e->object().world() == &world) return *e;
+  BurstEmitter* e = world.FindObjectOfType<BurstEmitter>(true);
+  if (!e) e = world.CreateObject("Bursts").AddComponent<BurstEmitter>();
+  last = e;
+  return *e;
 }
 
 void BurstEmitter::OnCreate() { particles_.reserve(static_cast<std::size_t>(std::max(0, capacity))); }
