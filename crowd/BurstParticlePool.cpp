@@ -12,7 +12,7 @@ namespace VornRunner {
 namespace {
 // A timed wait ends in the first frame whose clock is this close to its end, as a copy's
 // DestroyOnStart did.
-constexpr double kWaitSlack = 1e-6;
+constexpr double kBurstWaitSlack = 1e-6;
 }  // namespace
 
 void BurstParticlePool::OnFirstTick() {
@@ -37,7 +37,7 @@ void BurstParticlePool::OnFirstTick() {
 }
 
 void BurstParticlePool::OnFrame() {
-  const double now = object().world().time().time + kWaitSlack;
+  const double now = object().world().time().time + kBurstWaitSlack;
   while (inPlay_ > 0 && ends_[first_] <= now) {
     first_ = (first_ + 1) % ends_.size();
     --inPlay_;

@@ -80,7 +80,7 @@ void BurstEmitter::Emit(Vec3 origin, const BurstLook& look, Rgba color) {
 }
 
 namespace {
-void Advance(BurstEmitter::Particle& p, float dt) {
+void AdvanceBurstParticle(BurstEmitter::Particle& p, float dt) {
   p.age += dt;
   p.velocity.y -= p.gravity * dt;
   p.position = p.position + p.velocity * dt;
@@ -99,12 +99,12 @@ void BurstEmitter::OnFrame() {
   std::size_t i = begin_;
   // Bursts of one lifetime end oldest first: those leave at the front, and nothing moves.
   for (; i < n; ++i) {
-    Advance(particles_[i], dt);
+    AdvanceBurstParticle(particles_[i], dt);
     if (particles_[i].age < particles_[i].lifetime) break;
   }
   begin_ = i;
   for (++i; i < n; ++i) {
-    Advance(particles_[i], dt);
+    AdvanceBurstParticle(particles_[i], dt);
     if (particles_[i].age >= particles_[i].lifetime) break;
   }
   if (i < n) {
@@ -112,7 +112,7 @@ void BurstEmitter::OnFrame() {
     std::size_t kept = i;
     for (++i; i < n; ++i) {
       Particle p = particles_[i];
-      Advance(p, dt);
+      AdvanceBurstParticle(p, dt);
       if (p.age < p.lifetime) particles_[kept++] = p;
     }
     particles_.resize(kept);  // shrinking keeps the buffer

@@ -9,10 +9,6 @@
 
 namespace vorn {
 
-namespace {
-float Unit() { return ParticleSpread::Unit(); }
-}  // namespace
-
 void ParticleSystem::OnCreate() { particles_.reserve(static_cast<std::size_t>(std::max(0, maxParticles))); }
 
 // Pooled effects are switched on again and again; each time plays them anew.
@@ -77,10 +73,12 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle p;
     p.position = origin;
-    const Vec3 dir = Vec3{Unit() * 2 - 1, Unit() * 2 - 1, Unit() * 2 - 1}.Normalized();
-    p.velocity = dir * startSpeed.Evaluate(Unit());
-    p.lifetime = std::max(0.0001f, startLifetime.Evaluate(Unit()));
-    p.size = startSize.Evaluate(Unit());
+    const Vec3 dir =
+        Vec3{ParticleSpread::Unit() * 2 - 1, ParticleSpread::Unit() * 2 - 1, ParticleSpread::Unit() * 2 - 1}
+            .Normalized();
+    p.velocity = dir * startSpeed.Evaluate(ParticleSpread::Unit());
+    p.lifetime = std::max(0.0001f, startLifetime.Evaluate(ParticleSpread::Unit()));
+    p.size = startSize.Evaluate(ParticleSpread::Unit());
     p.color = startColor;
     particles_.push_back(p);
   }

@@ -14,30 +14,30 @@
 #include "engine/render/ParticleSpread.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
 using VornRunner::EnemyParticlePool;
 using VornRunner::ObjectPool;
 
-constexpr float kDt = 0.02f;
-constexpr int kPlaces = 6;
+constexpr int kBurstPlaces = 6;
 
 // A burst template as the levels have it, and a pool of the given class over it.
-std::string Scene(const char* poolType) {
+std::string BurstPoolScene(const char* poolType) {
   return std::string(R"({"objects": [
     {"id": "burst", "name": "Burst Effect", "active": false, "position": [0, 0, -300], "components": [
       {"type": "ParticleSystem", "startSize": 0.4, "startColor": [1, 0.4, 0.4, 1], "startLifetime": 0.6,
        "startSpeed": 3, "burstCount": 8, "duration": 0.2, "playOnAwake": true},
       {"type": "DestroyOnStart", "waitBeforeDestroy": 1}]},
     {"id": "pool", "components": [{"type": ")") +
-         poolType + R"(", "objectToPool": {"ref": "burst"}, "amountToPool": )" + std::to_string(kPlaces) + "}]}]}";
+         poolType + R"(", "objectToPool": {"ref": "burst"}, "amountToPool": )" + std::to_string(kBurstPlaces) + "}]}]}";
 }
 
-using Quad = std::tuple<float, float, float, float, float, float, float, float, float>;
+using BurstQuad = std::tuple<float, float, float, float, float, float, float, float, float>;
 
 template <class Particles>
-void Collect(const Particles& particles, std::vector<Quad>& out) {
+void CollectQuads(const Particles& particles, std::vector<BurstQuad>& out) {
   for (const auto& p : particles)
     out.emplace_back(p.position.x, p.position.y, p.position.z, p.age, p.lifetime, p.size, p.color.r, p.color.g,
                      p.color.a);
@@ -46,21 +46,21 @@ void Collect(const Particles& particles, std::vector<Quad>& out) {
 // Asks for bursts at frames' ends for three seconds, more often than the places free up, and
 // records which were shown and every frame's particles (as a set: the order they are drawn in
 // is not the look).
-struct Record {
+struct BurstAsks {
   std::vector<bool> shown;
-  std::vector<std::vector<Quad>> frames;
+  std::vector<std::vector<BurstQuad>> frames;
 };
 
 template <class Ask, class Read>
-Record Play(vorn::World& world, const Ask& ask, const Read& read) {
-  Record run;
+BurstAsks AskForBursts(vorn::World& world, const Ask& ask, const Read& read) {
+  BurstAsks run;
   vorn::ParticleSpread::Seed(2024);
   for (int frame = 0; frame < 150; ++frame) {
     const int asks = frame % 7 == 0 ? 3 : frame % 3 == 0 ? 1 : 0;
     for (int i = 0; i < asks; ++i)
       run.shown.push_back(ask(vorn::Vec3{static_cast<float>(frame % 11), 0, static_cast<float>(i)}));
-    world.Step(kDt);
-    std::vector<Quad> quads;
+    world.Step(kPhysicsStep);
+    std::vector<BurstQuad> quads;
     read(quads);
     std::sort(quads.begin(), quads.end());
     run.frames.push_back(std::move(quads));
@@ -70,11 +70,11 @@ Record Play(vorn::World& world, const Ask& ask, const Read& read) {
 
 TEST(BurstParticlePoolTest, ShowsTheBurstsAndParticlesAPoolOfCopiesShowed) {
   vorn::World copies;
-  ASSERT_TRUE(copies.LoadSceneJson(Scene("ObjectPool")).ok());
-  copies.Step(kDt);
+  ASSERT_TRUE(copies.LoadSceneJson(BurstPoolScene("ObjectPool")).ok());
+  copies.Step(kPhysicsStep);
   ObjectPool* pool = ObjectPool::SharedInstance;
-  ASSERT_EQ(pool->pooledObjects.size(), static_cast<std::size_t>(kPlaces));
-  const Record before = Play(
+  ASSERT_EQ(pool->pooledObjects.size(), static_cast<std::size_t>(kBurstPlaces));
+  const BurstAsks before = AskForBursts(
       copies,
       [&](vorn::Vec3 at) {
         vorn::SceneObject* burst = pool->GetPooledObject();
@@ -83,22 +83,22 @@ TEST(BurstParticlePoolTest, ShowsTheBurstsAndParticlesAPoolOfCopiesShowed) {
         burst->SetActive(true);
         return true;
       },
-      [&](std::vector<Quad>& out) {
+      [&](std::vector<BurstQuad>& out) {
         for (const auto& copy : pool->pooledObjects)
-          if (copy->activeInHierarchy()) Collect(copy->GetComponent<vorn::ParticleSystem>()->particles(), out);
+          if (copy->activeInHierarchy()) CollectQuads(copy->GetComponent<vorn::ParticleSystem>()->particles(), out);
       });
 
   vorn::World shared;
-  ASSERT_TRUE(shared.LoadSceneJson(Scene("EnemyParticlePool")).ok());
-  shared.Step(kDt);
+  ASSERT_TRUE(shared.LoadSceneJson(BurstPoolScene("EnemyParticlePool")).ok());
+  shared.Step(kPhysicsStep);
   EnemyParticlePool* bursts = EnemyParticlePool::EnemyParticleInstance;
   ASSERT_NE(bursts, nullptr);
   const vorn::BurstEmitter& emitter = vorn::BurstEmitter::Of(shared);
-  EXPECT_EQ(emitter.capacity, kPlaces * 8) << "room for every place's burst";
+  EXPECT_EQ(emitter.capacity, kBurstPlaces * 8) << "room for every place's burst";
   const std::size_t objects = shared.Objects().size();
-  const Record after = Play(
+  const BurstAsks after = AskForBursts(
       shared, [&](vorn::Vec3 at) { return bursts->Burst(at); },
-      [&](std::vector<Quad>& out) { Collect(emitter.particles(), out); });
+      [&](std::vector<BurstQuad>& out) { CollectQuads(emitter.particles(), out); });
 
   EXPECT_EQ(shared.Objects().size(), objects) << "a burst is no object";
   EXPECT_EQ(after.shown, before.shown);

@@ -13,7 +13,7 @@
 
 namespace {
 
-vorn::ProjectSettings Project() {
+vorn::ProjectSettings MovementProject() {
   vorn::ProjectSettings p;
   p.fixedDeltaTime = kPhysicsStep;
   p.layerNames[8] = "Runner";
@@ -48,7 +48,7 @@ class PlayerMovementTest : public ::testing::Test {
  protected:
   void Load(const std::string& json) {
     world.reset();  // one world at a time: the old one must go before the new one is current
-    world = std::make_unique<vorn::World>(Project());
+    world = std::make_unique<vorn::World>(MovementProject());
     auto r = world->LoadSceneJson(json);
     ASSERT_TRUE(r.ok()) << r.error;
     walker = world->FindByFileId("walker");

@@ -8,11 +8,10 @@
 #include "engine/render/ParticleSpread.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace vorn {
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 class BurstEmitterTest : public ::testing::Test {
  protected:
@@ -23,7 +22,7 @@ class BurstEmitterTest : public ::testing::Test {
         "startColor": [1, 0.5, 0.25, 1]}]},
       {"id": "bursts", "components": [{"type": "BurstEmitter", "capacity": 16}]}]})");
     ASSERT_TRUE(loaded.ok()) << loaded.error;
-    world.Step(kDt);
+    world.Step(kFrameStep);
     system = world.FindByFileId("fx")->GetComponent<ParticleSystem>();
     bursts = &BurstEmitter::Of(world);
     ASSERT_EQ(bursts, world.FindByFileId("bursts")->GetComponent<BurstEmitter>()) << "the scene's own";
@@ -51,7 +50,7 @@ TEST_F(BurstEmitterTest, ABurstEmitsMovesFadesAndEndsAsTheSystemsPlay) {
       EXPECT_EQ(now[i].size, old[i].size);
       EXPECT_EQ(now[i].color, old[i].color);
     }
-    world.Step(kDt);
+    world.Step(kFrameStep);
     ++frames;
   }
   EXPECT_GE(frames, 18) << "0.3 s at least";
@@ -63,12 +62,12 @@ TEST_F(BurstEmitterTest, AFullBufferGivesTheOldestPlacesToTheNewWithoutAllocatin
   look.startLifetime = 10;
   const Rgba red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
   bursts->Emit({0, 0, 0}, look, red);
-  world.Step(kDt);
+  world.Step(kFrameStep);
   const BurstEmitter::Particle* buffer = bursts->particles().data();
   bursts->Emit({0, 0, 0}, look, green);
-  world.Step(kDt);
+  world.Step(kFrameStep);
   bursts->Emit({0, 0, 0}, look, blue);  // 24 for 16 places: red goes
-  world.Step(kDt);
+  world.Step(kFrameStep);
   auto colours = [&] {
     std::vector<Rgba> out;
     for (const BurstEmitter::Particle& p : bursts->particles()) out.push_back(p.color);
@@ -81,7 +80,7 @@ TEST_F(BurstEmitterTest, AFullBufferGivesTheOldestPlacesToTheNewWithoutAllocatin
   bursts->Emit({0, 0, 0}, look, red);
   bursts->Emit({0, 0, 0}, look, white);
   bursts->Emit({0, 0, 0}, look, green);
-  world.Step(kDt);
+  world.Step(kFrameStep);
   expected.assign(8, white);
   expected.insert(expected.end(), 8, green);
   EXPECT_EQ(colours(), expected);
@@ -97,7 +96,7 @@ TEST_F(BurstEmitterTest, SeededBurstsRepeatExactly) {
     std::vector<BurstEmitter::Particle> out;
     for (int frame = 0; frame < 12; ++frame) {
       if (frame % 5 == 0) bursts->Emit({static_cast<float>(frame), 0, 0}, look);
-      world.Step(kDt);
+      world.Step(kFrameStep);
     }
     out.assign(bursts->particles().begin(), bursts->particles().end());
     return out;
