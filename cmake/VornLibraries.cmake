@@ -26,6 +26,15 @@ set(VORN_FRONT_END_FOLDERS desktop web android)
 # libraries of their own.
 set(VORN_ENGINE_MODULES core math scene physics render audio)
 
+# Line tables by default in RelWithDebInfo builds, for every target made after this file is
+# included: backtraces and profiles name function, file and line, at two thirds of the compile
+# time and a third of the disk of full debug information. -DVORN_FULL_DEBUG_INFO=ON for a
+# debugger that shows locals.
+option(VORN_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT VORN_FULL_DEBUG_INFO)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
 # Unity builds: each library and test binary compiles its sources in batches of 16, so the
 # headers they share (JSON, the scene, gtest) are parsed and instantiated once a batch rather
 # than once a file: about a third of the compile time of a full build. Sources with options of
