@@ -29,8 +29,10 @@ void PlayerController::OnFirstTick() {
 
 void PlayerController::OnFrame() {
   if (freeze) return;
+  // the abilities found at the first tick sit on this running object, which is alive
+  const vorn::detail::Owner self = vorn::detail::OwnerOf(&object());
   for (const vorn::Ref<PlayerAbility>& ref : abilities) {
-    PlayerAbility* ability = ref.Get();
+    PlayerAbility* ability = ref.GetKnowing(self);
     if (ability && ability->enabled()) ability->ProcessAbility();
   }
 }

@@ -20,6 +20,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/CrowdBroadphase.h"
 #include "engine/physics/detail/ShapeTests.h"
+#include "engine/scene/IndexSet.h"
 #include "engine/scene/World.h"
 
 namespace vorn::detail {
@@ -197,6 +198,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
   std::vector<std::unique_ptr<Body>> bodies_;           // index = broadphase slot; empty once forgotten
   std::vector<uint32_t> freeSlots_;
+  IndexSet live_;  // the slots of the bodies in play, so a sync passes over no pooled spare
   CrowdBroadphase broadphase_;
   std::size_t reserved_ = 0;  // colliders the lists below have room for
   uint32_t nextSerial_ = 1;
@@ -366,6 +368,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
       fresh_.reserve(2 * reserved_);
       sweepers_.reserve(reserved_);
       freeSlots_.reserve(reserved_);
+      live_.Reserve(reserved_);
     }
     broadphase_.Resize(n);
   } else {
@@ -373,6 +376,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     if (body->active) return;
   }
   body->active = true;
+  live_.Insert(static_cast<std::size_t>(c.physicsSlot_));
   body->serial = nextSerial_++;
   if (nextSerial_ == 0) nextSerial_ = 1;
   body->hasPrev = false;
@@ -384,6 +388,7 @@ void BulletPhysicsSystem::Leave(Collider& c) {
   Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
   b.active = false;
   b.hasPrev = false;
+  live_.Erase(static_cast<std::size_t>(c.physicsSlot_));
   broadphase_.Clear(static_cast<uint32_t>(c.physicsSlot_));
 }
 
@@ -392,6 +397,7 @@ void BulletPhysicsSystem::Forget(Collider& c) {
     // The slot stays empty until a new collider takes it, so no other body moves.
     const auto slot = static_cast<uint32_t>(c.physicsSlot_);
     bodies_[slot].reset();
+    live_.Erase(slot);
     freeSlots_.push_back(slot);
     broadphase_.Clear(slot);
   }
@@ -490,23 +496,28 @@ void BulletPhysicsSystem::Sync(bool detecting) {
   if (detecting) sweepers_.clear();
   // A crowd's bodies, their objects and colliders lie scattered on the heap and this pass is
   // bound by fetching them: bodies far ahead are asked for first, what they point at nearer.
+  // Only the bodies in play are visited, in slot order.
   constexpr std::size_t kBodyAhead = 16, kOwnerAhead = 8;
-  const std::size_t count = bodies_.size();
-  for (std::size_t slot = 0; slot < std::min(count, kBodyAhead); ++slot)
-    if (bodies_[slot]) __builtin_prefetch(bodies_[slot].get());
-  for (std::size_t slot = 0; slot < count; ++slot) {
-    if (slot + kBodyAhead < count && bodies_[slot + kBodyAhead]) __builtin_prefetch(bodies_[slot + kBodyAhead].get());
-    if (slot + kOwnerAhead < count && bodies_[slot + kOwnerAhead]) {
-      const Body& next = *bodies_[slot + kOwnerAhead];
-      if (next.active) {
-        next.owner->PrefetchTransform();
-        if (next.sphere) __builtin_prefetch(&next.sphere->radius);
-        broadphase_.Prefetch(static_cast<uint32_t>(slot + kOwnerAhead));
-      }
+  constexpr std::size_t npos = IndexSet::npos;
+  std::size_t bodyAhead = live_.FindFirst(), ownerAhead = bodyAhead;
+  for (std::size_t k = 0; k < kBodyAhead && bodyAhead != npos; ++k) {
+    __builtin_prefetch(bodies_[bodyAhead].get());
+    bodyAhead = live_.FindNext(bodyAhead + 1);
+  }
+  for (std::size_t k = 0; k < kOwnerAhead && ownerAhead != npos; ++k) ownerAhead = live_.FindNext(ownerAhead + 1);
+  for (std::size_t slot = live_.FindFirst(); slot != npos; slot = live_.FindNext(slot + 1)) {
+    if (bodyAhead != npos) {
+      __builtin_prefetch(bodies_[bodyAhead].get());
+      bodyAhead = live_.FindNext(bodyAhead + 1);
     }
-    if (!bodies_[slot]) continue;
+    if (ownerAhead != npos) {
+      const Body& next = *bodies_[ownerAhead];
+      next.owner->PrefetchTransform();
+      if (next.sphere) __builtin_prefetch(&next.sphere->radius);
+      broadphase_.Prefetch(static_cast<uint32_t>(ownerAhead));
+      ownerAhead = live_.FindNext(ownerAhead + 1);
+    }
     Body& b = *bodies_[slot];
-    if (!b.active) continue;
     Refresh(b);
     broadphase_.Set(static_cast<uint32_t>(slot), b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
     if (!detecting) continue;
