@@ -30,6 +30,7 @@
 #include "crowd/ObjectPool.h"
 #include "crowd/ParticlePool.h"
 #include "engine/core/Services.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "player/PlayerController.h"
 #include "support/AllocationCounter.h"
@@ -101,6 +102,8 @@ class BenchSpawner;
 // Bench-only: rides on each pooled clone and tells the spawner when the clone leaves play, so
 // the spawner refills only the lanes that lost a clone instead of looking at every slot.
 class LaneWatch : public vorn::SceneComponent {
+  VORN_COMPONENT(LaneWatch);
+
  public:
   BenchSpawner* spawner = nullptr;
   int side = 0;
@@ -172,6 +175,10 @@ class BenchSpawner : public vorn::SceneComponent {
       ++burstPeaks;
   }
 };
+
+// registered, so it is known to tick in no step
+VORN_REGISTER_COMPONENT(LaneWatch, "")
+void LaneWatch::Reflect(vorn::TypeBuilder<LaneWatch>&) {}
 
 void LaneWatch::OnDeactivate() {
   if (slot < 0) return;

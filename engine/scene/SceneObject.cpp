@@ -54,6 +54,8 @@ Vec3 SceneObject::TransformPoint(Vec3 p) const {
 Vec3 SceneObject::InverseTransformPoint(Vec3 w) const {
   const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
   const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+  // a unit scale divides by one: the same values without the divisions (a horde's rows and blocks)
+  if (localScale_.x == 1 && localScale_.y == 1 && localScale_.z == 1) return unrotated;
   return {unrotated.x * SafeInverse(localScale_.x), unrotated.y * SafeInverse(localScale_.y),
           unrotated.z * SafeInverse(localScale_.z)};
 }

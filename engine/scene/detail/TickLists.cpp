@@ -67,27 +67,19 @@ void TickLists::Run(List list) {
   const auto step = kSteps[list];
   const std::size_t n = components_.size();
   // Components and their objects lie scattered on the heap: a crowd's pass is bound by fetching
-  // them. A component far ahead is asked for first; once it has arrived, a few places ahead, its
-  // object is asked for through it. What ticks is still decided by the list at each step.
-  constexpr int kComponentAhead = 16, kObjectAhead = 6;
-  std::size_t far = ticking.FindFirst(), near = far;
-  for (int k = 0; k < kComponentAhead && far < n; ++k) {
-    if (components_[far]) __builtin_prefetch(components_[far]);
-    far = ticking.FindNext(far + 1);
-  }
-  for (int k = 0; k < kObjectAhead && near < n; ++k) {
-    Prefetch(near);
-    near = ticking.FindNext(near + 1);
+  // them, so the ones a few places ahead are asked for early. Only pointers read at that moment
+  // are followed; what ticks is still decided by the list at each step.
+  constexpr int kAhead = 8;
+  std::size_t ahead = ticking.FindFirst();
+  for (int k = 0; k < kAhead && ahead < n; ++k) {
+    Prefetch(ahead);
+    ahead = ticking.FindNext(ahead + 1);
   }
   ++depth_;
   for (std::size_t i = ticking.FindFirst(); i < n; i = ticking.FindNext(i + 1)) {
-    if (far < n) {
-      if (components_[far]) __builtin_prefetch(components_[far]);
-      far = ticking.FindNext(far + 1);
-    }
-    if (near < n) {
-      Prefetch(near);
-      near = ticking.FindNext(near + 1);
+    if (ahead < n) {
+      Prefetch(ahead);
+      ahead = ticking.FindNext(ahead + 1);
     }
     (components_[i]->*step)();
   }
