@@ -18,7 +18,10 @@ void PlayerController::FreezeController() { freeze = true; }
 
 void PlayerController::UnFreezeController() { freeze = false; }
 
-void PlayerController::OnCreate() { abilities.reserve(object().components().size()); }
+void PlayerController::OnCreate() {
+  abilities.reserve(object().components().size());
+  self_ = vorn::detail::OwnerOf(&object());
+}
 
 void PlayerController::OnFirstTick() {
   anim = object().GetComponentInChildren<vorn::Animator>();
@@ -30,9 +33,8 @@ void PlayerController::OnFirstTick() {
 void PlayerController::OnFrame() {
   if (freeze) return;
   // the abilities found at the first tick sit on this running object, which is alive
-  const vorn::detail::Owner self = vorn::detail::OwnerOf(&object());
   for (const vorn::Ref<PlayerAbility>& ref : abilities) {
-    PlayerAbility* ability = ref.GetKnowing(self);
+    PlayerAbility* ability = ref.GetKnowing(self_);
     if (ability && ability->enabled()) ability->ProcessAbility();
   }
 }
