@@ -19,7 +19,11 @@ void PlayerController::FreezeController() { freeze = true; }
 void PlayerController::UnFreezeController() { freeze = false; }
 
 void PlayerController::OnCreate() {
-  abilities.reserve(object().components().size());
+  // room for exactly the abilities the first tick will find: a clone has one, and a crowd
+  // keeps no unused room per runner
+  std::size_t count = 0;
+  for (const auto& c : object().components()) count += dynamic_cast<const PlayerAbility*>(c.get()) ? 1 : 0;
+  abilities.reserve(count);
   self_ = vorn::detail::OwnerOf(&object());
 }
 
