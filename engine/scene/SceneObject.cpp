@@ -1,8 +1,8 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/InactiveSet.h"
@@ -17,7 +17,8 @@ float SafeInverse(float v) { return v == 0 ? 0 : 1.0f / v; }
 // negative zero (the products with zero inside a rotation can turn those). Crowds stand under
 // rows and blocks that neither turn nor scale, so their moves skip that arithmetic.
 bool Plain(float c) {
-  const auto bits = std::bit_cast<uint32_t>(c);
+  uint32_t bits;
+  std::memcpy(&bits, &c, sizeof bits);
   return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;
 }
 bool Plain(Vec3 v) { return Plain(v.x) && Plain(v.y) && Plain(v.z); }
