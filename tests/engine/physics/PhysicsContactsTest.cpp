@@ -12,13 +12,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 
+// In the fixture's namespace, so its helpers need no using-declarations that would reach the
+// other test files compiled in the same batch.
+namespace physics_test {
+
 namespace {
 
-using physics_test::Box;
-using physics_test::Calls;
-using physics_test::ContactRecorder;
-using physics_test::Recorder;
-using physics_test::Sphere;
 using vorn::Vec3;
 
 class PhysicsContacts : public ::testing::Test {
@@ -267,8 +266,6 @@ TEST_F(PhysicsContacts, SceneFileFieldsShapeTheColliders) {
   EXPECT_EQ(hit.object()->name(), "Top");
 }
 
-}  // namespace
-
 TEST_F(PhysicsContacts, ACrowdThatComesGoesAndJumpsIsMetWhereItStandsNow) {
   // A pool's worth of spheres: some leave play, some come back elsewhere, some are destroyed and
   // their slots taken by new ones. A sweeping probe then meets exactly the ones in play, where
@@ -326,3 +323,7 @@ TEST_F(PhysicsContacts, ACrowdThatComesGoesAndJumpsIsMetWhereItStandsNow) {
   for (bool b : inPlay) expected += b ? 1 : 0;
   EXPECT_EQ(met.triggers, expected);
 }
+
+}  // namespace
+
+}  // namespace physics_test
