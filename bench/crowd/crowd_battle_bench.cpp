@@ -106,6 +106,7 @@ class LaneWatch : public vorn::SceneComponent {
 
  public:
   BenchSpawner* spawner = nullptr;
+  VornRunner::PlayerController* controller = nullptr;
   int side = 0;
   int slot = -1;  // the lane slot the clone fills, or -1 while pooled
   void OnDeactivate() override;
@@ -131,10 +132,12 @@ class BenchSpawner : public vorn::SceneComponent {
   bool Place(int side, int slot, float z) {
     vorn::SceneObject* clone = Pool(side).GetPooledObject();
     if (!clone) return false;
+    // the watch is the copy's last component: Fill added it after the pool built the copy
+    auto& watch = static_cast<LaneWatch&>(*clone->components().back());
     clone->SetPosition({LaneX(slot), 0, z});
-    clone->GetComponent<LaneWatch>()->slot = slot;
+    watch.slot = slot;
     clone->SetActive(true);
-    clone->GetComponent<VornRunner::PlayerController>()->SetEnabled(true);
+    watch.controller->SetEnabled(true);
     slots[side][static_cast<std::size_t>(slot)] = clone;
     return true;
   }
@@ -143,6 +146,7 @@ class BenchSpawner : public vorn::SceneComponent {
       for (const auto& copy : Pool(side).pooledObjects) {
         auto* watch = copy.Get()->AddComponent<LaneWatch>();
         watch->spawner = this;
+        watch->controller = copy.Get()->GetComponent<VornRunner::PlayerController>();
         watch->side = side;
       }
       slots[side].assign(static_cast<std::size_t>(n), nullptr);
