@@ -3,8 +3,9 @@
 // head-on in lanes. Clones come from the real pools (ObjectPool, EnemyPool); an ally and an
 // enemy that meet trade through Clone's own contact rules (DisableClone / DisableEnemy), each
 // leaving a burst from the real effect pools (ParticlePool, EnemyParticlePool) in the shared
-// burst emitter, which holds its place in the pool for its template's DestroyOnStart second. A bench-only spawner puts
-// a clone from the pool back at its side's start line in the lost clone's lane, so both sides stay at N.
+// burst emitter, which holds its place in the pool for its template's DestroyOnStart second. A
+// bench-only spawner puts a clone from the pool back at its side's start line in the lost
+// clone's lane, so both sides stay at N.
 //
 // Layout: cols = ceil(sqrt(N)) lanes, lane c at x = (c - (cols - 1) / 2) * 0.8; slot i runs in
 // lane i mod cols, row i div cols; allies start at z = -10.05 - 0.8 row facing +z, enemies at
