@@ -493,5 +493,69 @@ TEST(DrawListTest, NoiseChannelShakesTheCameraSmoothly) {
   }
 }
 
+
+// A few near figures after half a second: running, turned and sized, falling, running on the
+// spot, and one carried by a moving, turned and scaled parent. Their draw data are recorded.
+std::vector<FigureInstance> NearFigures() {
+  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  EXPECT_TRUE(project) << project.error;
+  World world(*project);
+  Load(world, R"({"id": "runner", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]},
+                 {"id": "turned", "position": [2, 0, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+                  "components": [{"type": "SkinnedMeshRenderer", "height": 0.9, "material": {"color": [1, 0.5, 0, 1]}}]},
+                 {"id": "fallen", "position": [-2, 0, 4], "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]},
+                 {"id": "onTheSpot", "position": [-3, 0, 1], "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]},
+                 {"id": "carrier", "position": [0, 0, 6], "rotation": [0, 30, 0], "scale": [1.5, 1.5, 1.5],
+                  "children": [{"id": "carried", "position": [1, 0, 0],
+                    "components": [{"type": "SkinnedMeshRenderer", "material": {"color": [0.2, 0.9, 0.3, 0.5]}}]}]})");
+  SceneObject& runner = *world.FindByFileId("runner");
+  SceneObject& carrier = *world.FindByFileId("carrier");
+  world.FindByFileId("onTheSpot")->GetComponent<Animator>()->SetBool("Running", true);
+  DrawList list;
+  for (int i = 0; i < 30; ++i) {
+    runner.SetPosition({0, 0, static_cast<float>(i) * 0.1f});
+    carrier.Translate({0.05f, 0, 0}, Space::World);
+    if (i == 10) world.FindByFileId("fallen")->GetComponent<Animator>()->SetBool("Death", true);
+    world.Step(kDt);
+    list.Build(world, {540, 960});
+  }
+  std::vector<FigureInstance> out;
+  for (const MeshBatch& b : list.batches())
+    for (const FigureInstance& f : list.figures(b)) out.push_back(f);
+  return out;
+}
+
+TEST(DrawListTest, NearFiguresKeepTheirDrawData) {
+  // Recorded before far figures got their impostors: near figures are drawn exactly as before.
+  const FigureInstance want[] = {
+      {{0, 0, 2.9000001f}, 5.10508919f, {1, 1, 1}, 0.952898681f, {0, 0, 0, 1}, {1, 1, 1, 1}, 1, 1},
+      {{2, 0, 3}, 0, {1, 1, 1}, 0, {0, 0.707106769f, 0, 0.707106769f}, {1, 0.5f, 0, 1}, 0, 1},
+      {{-2, 0, 4}, 0, {1, 1, 1}, 0, {0, 0, 0, 1}, {1, 1, 1, 1}, 2, 0.740740776f},
+      {{-3, 0, 1}, 4.5f, {1, 1, 1}, 1, {0, 0, 0, 1}, {1, 1, 1, 1}, 1, 1},
+      {{2.79903793f, 0, 5.25f},
+       5.69413471f,
+       {1.5f, 1.5f, 1.5f},
+       0.952898681f,
+       {0, 0.258819044f, 0, 0.965925813f},
+       {0.200000003f, 0.899999976f, 0.300000012f, 0.5f},
+       1,
+       1},
+  };
+  const std::vector<FigureInstance> got = NearFigures();
+  ASSERT_EQ(got.size(), std::size(want));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const FigureInstance &g = got[i], &w = want[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g.position, w.position);
+    EXPECT_EQ(g.phase, w.phase);
+    EXPECT_EQ(g.scale, w.scale);
+    EXPECT_EQ(g.runBlend, w.runBlend);
+    EXPECT_EQ(g.rotation, w.rotation);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(g.color[c], w.color[c]);
+    EXPECT_EQ(g.action, w.action);
+    EXPECT_EQ(g.progress, w.progress);
+  }
+}
+
 }  // namespace
 }  // namespace vorn
