@@ -153,7 +153,7 @@ const DrawList::Surface& DrawList::SurfaceOf(const Material* m) {
 }
 
 uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
-  const int slot = key.figures ? kBuiltinShapeCount + 1 + (key.coarse ? 1 : 0)
+  const int slot = key.figures ? kBuiltinShapeCount + 1 + static_cast<int>(key.detail)
                                : (key.mesh ? kBuiltinShapeCount : static_cast<int>(key.shape));
   const auto cached = static_cast<std::size_t>(lastBatch_[slot]);
   if (cached < keys_.size() && keys_[cached] == key) return static_cast<uint32_t>(cached);
@@ -167,7 +167,7 @@ uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
   b.shape = key.shape;
   b.mesh = key.mesh;
   b.figures = key.figures;
-  b.coarse = key.coarse;
+  b.detail = key.detail;
   b.shader = key.shader;
   b.transparent = key.transparent;
   b.material = key.material;
@@ -202,7 +202,7 @@ std::span<const FigureInstance> DrawList::figures(const MeshBatch& batch) const 
 }
 
 void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) {
-  BatchKey key{BuiltinShape::Box, nullptr, false, false, SurfaceShader::Lit, false, nullptr};
+  BatchKey key{BuiltinShape::Box, nullptr, false, FigureDetail::Full, SurfaceShader::Lit, false, nullptr};
   if (const Mesh* mesh = renderer.mesh()) {
     if (!mesh->builtin.empty()) {
       key.shape = BuiltinMeshes::ShapeFromName(mesh->builtin);
@@ -225,17 +225,46 @@ void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) 
   ++instanceTotal_;
 }
 
-void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedMeshRenderer& renderer,
-                         ObjectEntry& state) {
-  const int64_t frame = world.time().frameCount;
+FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const {
+  if (!animator) {
+    progress = 1;
+    return moving ? FigureAction::Run : FigureAction::Idle;
+  }
+  // The bools change seldom: they are read again only when they have.
+  if (animator != state.animator || animator->changes() != state.animatorChanges) {
+    const RunnerFigure::BoolReading r = RunnerFigure::ReadBools(*animator, *figureBools_);
+    state.animator = animator;
+    state.animatorChanges = animator->changes();
+    state.latest = static_cast<int8_t>(r.latest);
+    state.latestAt = r.latestAt;
+    state.runningBool = r.running;
+  }
+  const RunnerFigure::BoolReading r{state.latest, state.latestAt, state.runningBool};
+  return RunnerFigure::ActionOf(r, animator->speed, moving, time_, progress);
+}
+
+void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& renderer) {
+  // A crowd's figures lie all over the heap; their order changes little from frame to frame,
+  // so the figure drawn a few places after this one last frame is asked for now.
+  constexpr int kAhead = 8;
+  if (static_cast<std::size_t>(figureTotal_ + kAhead) < ahead_.size()) {
+    const Ahead& next = ahead_[static_cast<std::size_t>(figureTotal_ + kAhead)];
+    const auto* bytes = reinterpret_cast<const char*>(next.object);
+    for (std::size_t at = 0; at < sizeof(SceneObject); at += 64) __builtin_prefetch(bytes + at);
+    __builtin_prefetch(next.components);
+    __builtin_prefetch(next.renderer);
+    __builtin_prefetch(static_cast<const char*>(next.renderer) + 64);
+    if (next.animator) __builtin_prefetch(next.animator);
+  }
+  FigureState& state = figureStates_[object.id().index];
   const Vec3 position = object.position();
   bool moving = false;
-  if (state.lastFrame < frame - 1) {
+  if (state.lastFrame < frameCount_ - 1) {
     // First seen, or back after a while: it starts from here.
     state.lastPosition = position;
-    state.lastFrame = frame;
-  } else if (state.lastFrame != frame) {
-    const float dt = std::max(1e-4f, world.time().deltaTime);
+    state.lastFrame = frameCount_;
+  } else if (state.lastFrame != frameCount_) {
+    const float dt = std::max(1e-4f, deltaTime_);
     const Vec3 d = position - state.lastPosition;
     const float distance = std::min(2.0f, std::sqrt(d.x * d.x + d.z * d.z));
     moving = distance / dt > 0.3f;
@@ -246,33 +275,39 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
     const float step = std::min(1.0f, dt * 6);
     state.runBlend += (target - state.runBlend) * step;
     state.lastPosition = position;
-    state.lastFrame = frame;
+    state.lastFrame = frameCount_;
   } else {
     moving = state.runBlend > 0.5f;
   }
 
   const Vec3 scale = object.lossyScale() * (renderer.height / RunnerFigure::kHeight);
-  const float coarseFrom = kCoarseFigureDistance * std::fabs(scale.y);
-  const bool coarse = (position - camera_.eye).SqrLength() > coarseFrom * coarseFrom;
+  // Detail by distance, in figure heights: the square of the distance against squared bounds.
+  const float size = std::fabs(scale.y);
+  const float away = (position - camera_.eye).SqrLength();
+  const float coarseFrom = kCoarseFigureDistance * size, impostorFrom = kImpostorFigureDistance * size;
+  const FigureDetail detail = away > impostorFrom * impostorFrom ? FigureDetail::Impostor
+                              : away > coarseFrom * coarseFrom   ? FigureDetail::Coarse
+                                                                 : FigureDetail::Full;
   const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
   const BatchKey key{BuiltinShape::Box,
                      nullptr,
                      true,
-                     coarse,
+                     detail,
                      surface.shader,
                      surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
                      surface.ownUniforms ? surface.source : nullptr};
   MeshBatch& batch = batches_[BatchFor(key, surface)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
-  const FigureAction action = RunnerFigure::ActionOf(AnimatorOf(object, state), world.project().figureBools, moving,
-                                                     world.time().time, progress);
+  const Animator* animator = AnimatorOf(object, state);
+  const FigureAction action = ActionOf(animator, state, moving, progress);
+  drawnAhead_.push_back({&object, object.components().data(), &renderer, animator});
   f.position = position;
   f.phase = state.phase;
   f.runBlend = state.runBlend;
   if (action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
     // Asked to run on the spot (the running bool): animate by time.
-    f.phase = static_cast<float>(std::fmod(world.time().time * 9.0, kTwoPi));
+    f.phase = static_cast<float>(std::fmod(time_ * 9.0, kTwoPi));
     f.runBlend = 1;
   }
   f.scale = scale;
@@ -432,10 +467,18 @@ void DrawList::AddOverlay(const OverlayItem& item) {
 
 DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
   const ObjectId id = object.id();
-  if (entries_.size() <= id.index) entries_.resize(std::max<std::size_t>(id.index + 1, entries_.size() * 2));
+  if (entries_.size() <= id.index) {
+    const std::size_t size = std::max<std::size_t>(id.index + 1, entries_.size() * 2);
+    entries_.resize(size);
+    figureStates_.resize(size);
+  }
   ObjectEntry& e = entries_[id.index];
   if (!Refresh(object, e)) return e;
-  if (e.generation != id.generation) e = ObjectEntry{};
+  // The figure's state outlives a new component or parent (its animator is looked for again),
+  // not a new object in the slot.
+  FigureState& figure = figureStates_[id.index];
+  if (e.generation != id.generation) figure = FigureState{};
+  figure.animatorSearched = false;
   const auto components = object.components();
   e.generation = id.generation;
   e.componentCount = static_cast<uint32_t>(components.size());
@@ -453,23 +496,11 @@ DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
     e.drawnType[e.drawnCount] = &components[i]->type();
     e.drawnKind[e.drawnCount++] = kind;
   }
-  e.animatorType = nullptr;
-  uint8_t depth = 0;
-  for (const SceneObject* o = &object; o && !e.animatorType && depth < 255; o = o->parent(), ++depth) {
-    const auto own = o->components();
-    for (std::size_t i = 0; i < own.size(); ++i)
-      if (dynamic_cast<const Animator*>(own[i].get())) {
-        e.animatorType = &own[i]->type();
-        e.animatorDepth = depth;
-        e.animatorIndex = static_cast<uint32_t>(i);
-        break;
-      }
-  }
   return e;
 }
 
 // Whether the entry must be looked up again for this object.
-bool DrawList::Refresh(const SceneObject& object, ObjectEntry& e) {
+bool DrawList::Refresh(const SceneObject& object, const ObjectEntry& e) const {
   const auto components = object.components();
   if (e.generation != object.id().generation || e.componentCount != components.size() || e.parent != object.parent())
     return true;
@@ -478,24 +509,38 @@ bool DrawList::Refresh(const SceneObject& object, ObjectEntry& e) {
   return false;
 }
 
-const Animator* DrawList::AnimatorOf(const SceneObject& object, const ObjectEntry& e) {
-  if (!e.animatorType) return nullptr;
+const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& state) {
+  if (!state.animatorSearched) {
+    state.animatorSearched = true;
+    state.animatorType = nullptr;
+    uint8_t depth = 0;
+    for (const SceneObject* o = &object; o && !state.animatorType && depth < 255; o = o->parent(), ++depth) {
+      const auto own = o->components();
+      for (std::size_t i = 0; i < own.size(); ++i)
+        if (dynamic_cast<const Animator*>(own[i].get())) {
+          state.animatorType = &own[i]->type();
+          state.animatorDepth = depth;
+          state.animatorIndex = static_cast<uint32_t>(i);
+          break;
+        }
+    }
+  }
+  if (!state.animatorType) return nullptr;
   const SceneObject* o = &object;
-  for (int d = 0; d < e.animatorDepth && o; ++d) o = o->parent();
-  if (!o || e.animatorIndex >= o->components().size()) return nullptr;
-  const SceneComponent* c = o->components()[e.animatorIndex].get();
-  return &c->type() == e.animatorType ? static_cast<const Animator*>(c) : nullptr;
+  for (int d = 0; d < state.animatorDepth && o; ++d) o = o->parent();
+  if (!o || state.animatorIndex >= o->components().size()) return nullptr;
+  const SceneComponent* c = o->components()[state.animatorIndex].get();
+  return &c->type() == state.animatorType ? static_cast<const Animator*>(c) : nullptr;
 }
 
-void DrawList::Draw(World& world, const SceneObject& object, SceneComponent* c, Kind kind, ObjectEntry& entry,
-                    uint32_t& order) {
+void DrawList::Draw(const SceneObject& object, SceneComponent* c, Kind kind, uint32_t& order) {
   if (!c->enabled()) return;
   switch (kind) {
     case Kind::Mesh:
       AddMesh(object, *static_cast<MeshRenderer*>(c));
       break;
     case Kind::Figure:
-      AddFigure(world, object, *static_cast<SkinnedMeshRenderer*>(c), entry);
+      AddFigure(object, *static_cast<SkinnedMeshRenderer*>(c));
       break;
     case Kind::Trail:
       AddTrail(*static_cast<TrailRenderer*>(c));
@@ -520,8 +565,13 @@ void DrawList::Build(World& world, Vec2 screen) {
   if (&world != world_ || frame < frame_) {
     // Another world (or the same one started again): nothing remembered applies.
     for (ObjectEntry& e : entries_) e = {};
+    for (FigureState& f : figureStates_) f = {};
     world_ = &world;
   }
+  frameCount_ = frame;
+  deltaTime_ = world.time().deltaTime;
+  time_ = world.time().time;
+  figureBools_ = &world.project().figureBools;
 
   keys_.clear();
   batches_.clear();
@@ -547,12 +597,12 @@ void DrawList::Build(World& world, Vec2 screen) {
       for (const auto& component : components) {
         SceneComponent* c = component.get();
         const Kind kind = KindOf(c->type(), c);
-        if (kind != Kind::Other) Draw(world, object, c, kind, entry, order);
+        if (kind != Kind::Other) Draw(object, c, kind, order);
       }
       return;
     }
     for (int i = 0; i < entry.drawnCount; ++i)
-      Draw(world, object, components[entry.drawnIndex[i]].get(), entry.drawnKind[i], entry, order);
+      Draw(object, components[entry.drawnIndex[i]].get(), entry.drawnKind[i], order);
   });
 
   std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
@@ -564,6 +614,13 @@ void DrawList::Build(World& world, Vec2 screen) {
   });
   for (const OverlayItem& item : overlayItems_) AddOverlay(item);
   frame_ = frame;
+  // Figures move between batches as they near or leave the eye: any batch may get them all
+  // next frame, without growing then.
+  const auto figures = static_cast<std::size_t>(figureTotal_);
+  for (std::vector<FigureInstance>& store : figureStores_) store.reserve(figures);
+  std::swap(ahead_, drawnAhead_);
+  drawnAhead_.clear();
+  drawnAhead_.reserve(figures);
 }
 
 void DrawList::AddScreenText(std::string_view text, Vec2 pixel, float pixelSize, Rgba color) {

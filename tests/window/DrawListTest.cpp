@@ -54,17 +54,22 @@ TEST(DrawListTest, CrowdIsOneFigureBatchOfOneInstanceAndOneShadowPerClone) {
   EXPECT_EQ(list.figureCount(), 5000);
   EXPECT_EQ(list.instanceCount(), 0u);
   ASSERT_EQ(list.shadows().size(), 5000u);
-  // Two batches: the figures near the eye, and the far ones drawn coarse.
-  ASSERT_EQ(list.batches().size(), 2u);
+  // Three batches: the figures near the eye, the farther ones drawn coarse, the farthest as
+  // impostors.
+  ASSERT_EQ(list.batches().size(), 3u);
   std::size_t figures = 0;
   const FigureInstance* probe = nullptr;
   for (const MeshBatch& batch : list.batches()) {
     EXPECT_TRUE(batch.figures);
     EXPECT_FALSE(batch.transparent);
     EXPECT_EQ(batch.material, nullptr);
-    const float coarseFrom = DrawList::kCoarseFigureDistance * 2 * 0.9f / RunnerFigure::kHeight;
+    const float size = 2 * 0.9f / RunnerFigure::kHeight;
     for (const FigureInstance& f : list.figures(batch)) {
-      EXPECT_EQ((f.position - list.camera().eye).Length() > coarseFrom, batch.coarse);
+      const float away = (f.position - list.camera().eye).Length();
+      const FigureDetail want = away > DrawList::kImpostorFigureDistance * size ? FigureDetail::Impostor
+                                : away > DrawList::kCoarseFigureDistance * size ? FigureDetail::Coarse
+                                                                                : FigureDetail::Full;
+      EXPECT_EQ(batch.detail, want);
       if (f.position == Vec3{34, 0.5f, 24}) probe = &f;
     }
     figures += list.figures(batch).size();
@@ -80,6 +85,43 @@ TEST(DrawListTest, CrowdIsOneFigureBatchOfOneInstanceAndOneShadowPerClone) {
   const ShadowBlob& blob = list.shadows()[1234];
   EXPECT_EQ((Vec3{blob.position[0], blob.position[1], blob.position[2]}), f.position);
   EXPECT_NEAR(blob.radius, RunnerFigure::kShadowRadius, 1e-5f);
+}
+
+TEST(DrawListTest, FarFiguresAreDrawnCheaperByTheirDistanceInHeights) {
+  struct Case {
+    const char* name;
+    float z;       // metres in front of the eye
+    float height;  // of the figure, metres
+    FigureDetail detail;
+  };
+  const float coarse = DrawList::kCoarseFigureDistance, impostor = DrawList::kImpostorFigureDistance;
+  const Case cases[] = {
+      {"near", 10, 1.8f, FigureDetail::Full},
+      {"just short of the coarse distance", coarse - 0.5f, 1.8f, FigureDetail::Full},
+      {"just past it", coarse + 0.5f, 1.8f, FigureDetail::Coarse},
+      {"just short of the impostor distance", impostor - 0.5f, 1.8f, FigureDetail::Coarse},
+      {"just past it", impostor + 0.5f, 1.8f, FigureDetail::Impostor},
+      {"far off", 300, 1.8f, FigureDetail::Impostor},
+      {"a giant twice as tall keeps its mesh twice as far", coarse * 2 - 1, 3.6f, FigureDetail::Full},
+      {"and is an impostor only past twice the distance", impostor * 2 + 1, 3.6f, FigureDetail::Impostor},
+  };
+  for (const Case& c : cases) {
+    World world;
+    ASSERT_TRUE(world
+                    .LoadSceneJson(R"({"objects": [{"id": "cam", "components": [{"type": "Camera"}]},
+                      {"id": "runner", "position": [0, 0, )" +
+                                   std::to_string(c.z) +
+                                   R"(], "components": [{"type": "SkinnedMeshRenderer", "height": )" +
+                                   std::to_string(c.height) + "}]}]}")
+                    .ok());
+    world.Step(kDt);
+    DrawList list;
+    list.Build(world, {540, 960});
+    ASSERT_EQ(list.batches().size(), 1u) << c.name;
+    EXPECT_EQ(list.batches()[0].detail, c.detail) << c.name;
+    EXPECT_EQ(list.figures(list.batches()[0]).size(), 1u) << c.name;
+    EXPECT_EQ(list.shadows().size(), 1u) << c.name << ": every figure keeps its shadow";
+  }
 }
 
 TEST(DrawListTest, OnlyShownFiguresCastShadows) {
@@ -492,7 +534,6 @@ TEST(DrawListTest, NoiseChannelShakesTheCameraSmoothly) {
     EXPECT_LT(largestStep, perFrame);
   }
 }
-
 
 // A few near figures after half a second: running, turned and sized, falling, running on the
 // spot, and one carried by a moving, turned and scaled parent. Their draw data are recorded.
