@@ -120,7 +120,13 @@ void main() {
   float margin = max(0.2 * size, thinnest) + thinnest;
   lo -= vec2(margin);
   hi += vec2(margin);
-  for (int i = 0; i < 7; ++i) v_joints[i] = vec4(joints[2 * i], joints[2 * i + 1]);
+  v_joints[0] = vec4(joints[0], joints[1]);
+  v_joints[1] = vec4(joints[2], joints[3]);
+  v_joints[2] = vec4(joints[4], joints[5]);
+  v_joints[3] = vec4(joints[6], joints[7]);
+  v_joints[4] = vec4(joints[8], joints[9]);
+  v_joints[5] = vec4(joints[10], joints[11]);
+  v_joints[6] = vec4(joints[12], joints[13]);
   v_joints[7] = vec4(joints[14], 0.0, 0.0);
 
   vec3 eyeward = distance > 0.0 ? toEye / distance : vec3(0.0, 0.0, -1.0);
