@@ -57,7 +57,7 @@ DrawList::DrawList() { kinds_.reserve(256); }
 
 DrawList::~DrawList() = default;
 
-DrawList::Kind DrawList::KindOf(const ComponentType& type, const void* component) {
+DrawList::KindOfType DrawList::KindOf(const ComponentType& type, const void* component) {
   auto it = kinds_.find(&type);
   if (it != kinds_.end()) return it->second;
   const auto* c = static_cast<const SceneComponent*>(component);
@@ -76,8 +76,15 @@ DrawList::Kind DrawList::KindOf(const ComponentType& type, const void* component
     kind = Kind::Text;
   else if (dynamic_cast<const UIElement*>(c))
     kind = Kind::Rect;
-  kinds_.emplace(&type, kind);
-  return kind;
+  // A drawing class gets its place in drawnTypes_; past 255 of them, objects holding the
+  // newer ones take the slow path (overflow) every frame.
+  KindOfType k{kind, 255};
+  if (kind != Kind::Other && drawnTypes_.size() < 255) {
+    k.type = static_cast<uint8_t>(drawnTypes_.size());
+    drawnTypes_.push_back(&type);
+  }
+  kinds_.emplace(&type, k);
+  return k;
 }
 
 void DrawList::BuildCamera(World& world) {
@@ -246,7 +253,7 @@ FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bo
 void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& renderer) {
   // A crowd's figures lie all over the heap; their order changes little from frame to frame,
   // so the figure drawn a few places after this one last frame is asked for now.
-  constexpr int kAhead = 8;
+  constexpr int kAhead = 16;
   if (static_cast<std::size_t>(figureTotal_ + kAhead) < ahead_.size()) {
     const Ahead& next = ahead_[static_cast<std::size_t>(figureTotal_ + kAhead)];
     const auto* bytes = reinterpret_cast<const char*>(next.object);
@@ -486,15 +493,15 @@ DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
   e.drawnCount = 0;
   e.overflow = false;
   for (std::size_t i = 0; i < components.size(); ++i) {
-    const Kind kind = KindOf(components[i]->type(), components[i].get());
-    if (kind == Kind::Other) continue;
-    if (e.drawnCount == ObjectEntry::kMaxDrawn || i > 255) {
+    const KindOfType k = KindOf(components[i]->type(), components[i].get());
+    if (k.kind == Kind::Other) continue;
+    if (e.drawnCount == ObjectEntry::kMaxDrawn || i > 255 || k.type == 255) {
       e.overflow = true;
       continue;
     }
     e.drawnIndex[e.drawnCount] = static_cast<uint8_t>(i);
-    e.drawnType[e.drawnCount] = &components[i]->type();
-    e.drawnKind[e.drawnCount++] = kind;
+    e.drawnType[e.drawnCount] = k.type;
+    e.drawnKind[e.drawnCount++] = k.kind;
   }
   return e;
 }
@@ -505,7 +512,7 @@ bool DrawList::Refresh(const SceneObject& object, const ObjectEntry& e) const {
   if (e.generation != object.id().generation || e.componentCount != components.size() || e.parent != object.parent())
     return true;
   for (int i = 0; i < e.drawnCount; ++i)
-    if (&components[e.drawnIndex[i]]->type() != e.drawnType[i]) return true;
+    if (&components[e.drawnIndex[i]]->type() != drawnTypes_[e.drawnType[i]]) return true;
   return false;
 }
 
@@ -513,19 +520,23 @@ const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& sta
   if (!state.animatorSearched) {
     state.animatorSearched = true;
     state.animatorType = nullptr;
+    state.animator = nullptr;
     uint8_t depth = 0;
     for (const SceneObject* o = &object; o && !state.animatorType && depth < 255; o = o->parent(), ++depth) {
       const auto own = o->components();
-      for (std::size_t i = 0; i < own.size(); ++i)
+      for (std::size_t i = 0; i < own.size() && i <= 0xffff; ++i)
         if (dynamic_cast<const Animator*>(own[i].get())) {
           state.animatorType = &own[i]->type();
           state.animatorDepth = depth;
-          state.animatorIndex = static_cast<uint32_t>(i);
+          state.animatorIndex = static_cast<uint16_t>(i);
           break;
         }
     }
   }
   if (!state.animatorType) return nullptr;
+  // The object's own animator stays what it was while its entry holds: components are only
+  // ever added to a live object, never taken away.
+  if (state.animatorDepth == 0 && state.animator) return state.animator;
   const SceneObject* o = &object;
   for (int d = 0; d < state.animatorDepth && o; ++d) o = o->parent();
   if (!o || state.animatorIndex >= o->components().size()) return nullptr;
@@ -596,7 +607,7 @@ void DrawList::Build(World& world, Vec2 screen) {
     if (entry.overflow) {
       for (const auto& component : components) {
         SceneComponent* c = component.get();
-        const Kind kind = KindOf(c->type(), c);
+        const Kind kind = KindOf(c->type(), c).kind;
         if (kind != Kind::Other) Draw(object, c, kind, order);
       }
       return;

@@ -216,7 +216,7 @@ class DrawList {
   // draw. Looked up again when the slot holds another object (generation) or the object has
   // another number of components or another parent; every component it names is checked
   // against its recorded type before use, so a stale entry (another world, say) costs a lookup,
-  // never a wrong cast. One cache line, read for every live object each frame.
+  // never a wrong cast. Half a cache line: it is read for every live object each frame.
   struct ObjectEntry {
     static constexpr int kMaxDrawn = 4;
     uint32_t generation = 0;
@@ -227,29 +227,35 @@ class DrawList {
     bool overflow = false;
     uint8_t drawnIndex[kMaxDrawn] = {};
     Kind drawnKind[kMaxDrawn] = {};
-    const ComponentType* drawnType[kMaxDrawn] = {};
+    // Their classes, as places in `drawnTypes_`.
+    uint8_t drawnType[kMaxDrawn] = {};
   };
-  // A figure's own state, kept beside its slot's entry: where its Animator sits, what the
-  // animator last said, and the run cycle.
+  // A figure's own state, kept beside its slot's entry (one cache line): the run cycle, where
+  // its Animator sits and what the animator last said.
   struct FigureState {
-    // The Animator: on the object itself (depth 0) or on the depth-th parent, at this index.
-    // `animatorSearched` is false until it has been looked for (after each change of the entry).
-    bool animatorSearched = false;
-    uint8_t animatorDepth = 0;
-    uint32_t animatorIndex = 0;
-    const ComponentType* animatorType = nullptr;
-    // The animator's bools as last read, valid while its change count stays `animatorChanges`:
-    // the latest pose bool switched on (-1 none, 0 fall, 1 rise, 2 run again) and when, and
-    // whether the running bool is on.
-    const Animator* animator = nullptr;
-    uint32_t animatorChanges = 0;
-    int8_t latest = -1;
-    bool runningBool = false;
-    double latestAt = 0;
     Vec3 lastPosition;
     float phase = 0;
     float runBlend = 0;
+    // The animator's change count when it was last read.
+    uint32_t animatorChanges = 0;
     int64_t lastFrame = -2;
+    // The animator last read, and what its bools said: the latest pose bool switched on (-1
+    // none, 0 fall, 1 rise, 2 run again) and when, and whether the running bool is on.
+    const Animator* animator = nullptr;
+    double latestAt = 0;
+    // The Animator: on the object itself (depth 0) or on the depth-th parent, at this index.
+    // `animatorSearched` is false until it has been looked for (after each change of the entry).
+    const ComponentType* animatorType = nullptr;
+    uint16_t animatorIndex = 0;
+    uint8_t animatorDepth = 0;
+    int8_t latest = -1;
+    bool runningBool = false;
+    bool animatorSearched = false;
+  };
+  struct KindOfType {
+    Kind kind;
+    // Its place in `drawnTypes_` (drawing classes only).
+    uint8_t type;
   };
   struct OverlayItem {
     const UIElement* element;
@@ -258,7 +264,7 @@ class DrawList {
     uint32_t order;
   };
 
-  Kind KindOf(const ComponentType& type, const void* component);
+  KindOfType KindOf(const ComponentType& type, const void* component);
   ObjectEntry& EntryOf(const SceneObject& object);
   bool Refresh(const SceneObject& object, const ObjectEntry& entry) const;
   static const Animator* AnimatorOf(const SceneObject& object, FigureState& state);
@@ -282,7 +288,8 @@ class DrawList {
   double noisePhase_ = 0;
   int64_t frame_ = -1;
 
-  std::unordered_map<const ComponentType*, Kind> kinds_;
+  std::unordered_map<const ComponentType*, KindOfType> kinds_;
+  std::vector<const ComponentType*> drawnTypes_;
   std::vector<ObjectEntry> entries_;       // by object slot
   std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
   // The figures of the last frame in the order they were drawn: this frame visits them in the
