@@ -155,7 +155,7 @@ class DrawList {
   /// Figures farther than this from the eye (metres, for a 1.8 m figure) are drawn coarse...
   static constexpr float kCoarseFigureDistance = 30;
   /// ...and farther than this as impostors.
-  static constexpr float kImpostorFigureDistance = 55;
+  static constexpr float kImpostorFigureDistance = 40;
 
   DrawList();
   ~DrawList();
