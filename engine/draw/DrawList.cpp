@@ -246,6 +246,11 @@ FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bo
     state.latestAt = r.latestAt;
     state.runningBool = r.running;
   }
+  if (state.latest < 0) {
+    // No fall or rise asked for: the common case in a crowd.
+    progress = 1;
+    return moving || state.runningBool ? FigureAction::Run : FigureAction::Idle;
+  }
   const RunnerFigure::BoolReading r{state.latest, state.latestAt, state.runningBool};
   return RunnerFigure::ActionOf(r, animator->speed, moving, time_, progress);
 }
@@ -337,39 +342,52 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
   if (count < 2) return;
   if (trailPoints_.size() < static_cast<std::size_t>(count)) trailPoints_.resize(static_cast<std::size_t>(count));
   const int n = trail.GetPositions(std::span<Vec3>(trailPoints_.data(), static_cast<std::size_t>(count)));
+  if (n < 2) return;
   Rgba color = trail.color;
   if (trail.sharedMaterial) {
     const Rgba m = trail.sharedMaterial->color();
     color = {color.r * m.r, color.g * m.g, color.b * m.b, color.a * m.a};
   }
   const float half = trail.width * 0.5f;
-  auto side = [&](int i) {
-    const Vec3 a = trailPoints_[static_cast<std::size_t>(std::max(0, i - 1))];
-    const Vec3 b = trailPoints_[static_cast<std::size_t>(std::min(n - 1, i + 1))];
-    const Vec3 p = trailPoints_[static_cast<std::size_t>(i)];
-    Vec3 s = Vec3::Cross(b - a, camera_.eye - p).Normalized();
-    if (s.SqrLength() == 0) s = camera_.right;
-    return s * half;
-  };
-  auto vertex = [&](Vec3 p, float alpha) {
-    RibbonVertex& v = ribbons_.emplace_back();
-    v.position[0] = p.x;
-    v.position[1] = p.y;
-    v.position[2] = p.z;
-    Store(v.color, {color.r, color.g, color.b, color.a * alpha});
-  };
-  const auto base = static_cast<uint32_t>(ribbons_.size());
+  // Written in place: a crowd of trails makes thousands of vertices a frame.
+  const std::size_t base = ribbons_.size();
+  const auto points = static_cast<std::size_t>(n);
+  ribbons_.resize(base + 2 * points);
+  RibbonVertex* out = ribbons_.data() + base;
+  const Vec3* at = trailPoints_.data();
   for (int i = 0; i < n; ++i) {
-    const Vec3 s = side(i);
-    const Vec3 p = trailPoints_[static_cast<std::size_t>(i)];
+    const Vec3 a = at[std::max(0, i - 1)];
+    const Vec3 b = at[std::min(n - 1, i + 1)];
+    const Vec3 p = at[i];
+    Vec3 side = Vec3::Cross(b - a, camera_.eye - p).Normalized();
+    if (side.SqrLength() == 0) side = camera_.right;
+    side = side * half;
     // Oldest points fade out.
     const float fade = 0.25f + 0.75f * static_cast<float>(i) / static_cast<float>(n - 1);
-    vertex(p - s, fade);
-    vertex(p + s, fade);
+    const Vec3 left = p - side, right = p + side;
+    RibbonVertex& l = out[2 * i];
+    RibbonVertex& r = out[2 * i + 1];
+    l.position[0] = left.x;
+    l.position[1] = left.y;
+    l.position[2] = left.z;
+    r.position[0] = right.x;
+    r.position[1] = right.y;
+    r.position[2] = right.z;
+    Store(l.color, {color.r, color.g, color.b, color.a * fade});
+    Store(r.color, {color.r, color.g, color.b, color.a * fade});
   }
-  for (int i = 1; i < n; ++i) {
-    const uint32_t a = base + 2 * static_cast<uint32_t>(i - 1);
-    for (uint32_t k : {a, a + 1, a + 3, a, a + 3, a + 2}) ribbonIndices_.push_back(k);
+  const std::size_t first = ribbonIndices_.size();
+  ribbonIndices_.resize(first + 6 * (points - 1));
+  uint32_t* index = ribbonIndices_.data() + first;
+  const auto start = static_cast<uint32_t>(base);
+  for (uint32_t i = 1; i < static_cast<uint32_t>(n); ++i, index += 6) {
+    const uint32_t k = start + 2 * (i - 1);
+    index[0] = k;
+    index[1] = k + 1;
+    index[2] = k + 3;
+    index[3] = k;
+    index[4] = k + 3;
+    index[5] = k + 2;
   }
 }
 
