@@ -300,15 +300,27 @@ void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& r
   const FigureDetail detail = away > impostorFrom * impostorFrom ? FigureDetail::Impostor
                               : away > coarseFrom * coarseFrom   ? FigureDetail::Coarse
                                                                  : FigureDetail::Full;
-  const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
-  const BatchKey key{BuiltinShape::Box,
-                     nullptr,
-                     true,
-                     detail,
-                     surface.shader,
-                     surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
-                     surface.ownUniforms ? surface.source : nullptr};
-  MeshBatch& batch = batches_[BatchFor(key, surface)];
+  // A crowd shares one material: the batch for it at this detail is remembered.
+  const Material* material = renderer.sharedMaterial.get();
+  if (!figureMaterialKnown_ || material != figureMaterial_) {
+    figureMaterial_ = material;
+    figureMaterialKnown_ = true;
+    for (int& b : figureBatch_) b = -1;
+  }
+  int& cached = figureBatch_[static_cast<int>(detail)];
+  if (cached < 0) {
+    const Surface& surface = SurfaceOf(material);
+    const BatchKey key{BuiltinShape::Box,
+                       nullptr,
+                       true,
+                       detail,
+                       surface.shader,
+                       surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
+                       surface.ownUniforms ? surface.source : nullptr};
+    cached = static_cast<int>(BatchFor(key, surface));
+    figureColor_ = surface.color;
+  }
+  MeshBatch& batch = batches_[static_cast<std::size_t>(cached)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
   const Animator* animator = AnimatorOf(object, state);
@@ -324,7 +336,7 @@ void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& r
   }
   f.scale = scale;
   f.rotation = object.rotation();
-  Store(f.color, surface.color);
+  Store(f.color, figureColor_);
   f.action = static_cast<uint32_t>(action);
   f.progress = progress;
   ++batch.instanceCount;
@@ -615,6 +627,7 @@ void DrawList::Build(World& world, Vec2 screen) {
   surface_ = {};
   figureTotal_ = glyphs_ = rects_ = 0;
   for (int& b : lastBatch_) b = 0;
+  figureMaterialKnown_ = false;
 
   uint32_t order = 0;
   world.ForEachObject([&](SceneObject& object) {

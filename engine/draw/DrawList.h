@@ -327,6 +327,12 @@ class DrawList {
   int figureTotal_ = 0;
   int glyphs_ = 0;
   int rects_ = 0;
+  // The material of the last figure drawn, its colour, and its batch at each detail (-1 none
+  // yet this frame).
+  const Material* figureMaterial_ = nullptr;
+  bool figureMaterialKnown_ = false;
+  Rgba figureColor_;
+  int figureBatch_[3] = {-1, -1, -1};
   // The last batch used per built-in shape, procedural meshes, and figures at each detail.
   int lastBatch_[kBuiltinShapeCount + 4] = {};
 };
