@@ -256,18 +256,6 @@ FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bo
 }
 
 void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& renderer) {
-  // A crowd's figures lie all over the heap; their order changes little from frame to frame,
-  // so the figure drawn a few places after this one last frame is asked for now.
-  constexpr int kAhead = 16;
-  if (static_cast<std::size_t>(figureTotal_ + kAhead) < ahead_.size()) {
-    const Ahead& next = ahead_[static_cast<std::size_t>(figureTotal_ + kAhead)];
-    const auto* bytes = reinterpret_cast<const char*>(next.object);
-    for (std::size_t at = 0; at < sizeof(SceneObject); at += 64) __builtin_prefetch(bytes + at);
-    __builtin_prefetch(next.components);
-    __builtin_prefetch(next.renderer);
-    __builtin_prefetch(static_cast<const char*>(next.renderer) + 64);
-    if (next.animator) __builtin_prefetch(next.animator);
-  }
   FigureState& state = figureStates_[object.id().index];
   const Vec3 position = object.position();
   bool moving = false;
@@ -323,9 +311,7 @@ void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& r
   MeshBatch& batch = batches_[static_cast<std::size_t>(cached)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
-  const Animator* animator = AnimatorOf(object, state);
-  const FigureAction action = ActionOf(animator, state, moving, progress);
-  drawnAhead_.push_back({&object, object.components().data(), &renderer, animator});
+  const FigureAction action = ActionOf(AnimatorOf(object, state), state, moving, progress);
   f.position = position;
   f.phase = state.phase;
   f.runBlend = state.runBlend;
@@ -660,9 +646,6 @@ void DrawList::Build(World& world, Vec2 screen) {
   // next frame, without growing then.
   const auto figures = static_cast<std::size_t>(figureTotal_);
   for (std::vector<FigureInstance>& store : figureStores_) store.reserve(figures);
-  std::swap(ahead_, drawnAhead_);
-  drawnAhead_.clear();
-  drawnAhead_.reserve(figures);
 }
 
 void DrawList::AddScreenText(std::string_view text, Vec2 pixel, float pixelSize, Rgba color) {

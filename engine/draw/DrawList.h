@@ -292,16 +292,6 @@ class DrawList {
   std::vector<const ComponentType*> drawnTypes_;
   std::vector<ObjectEntry> entries_;       // by object slot
   std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
-  // The figures of the last frame in the order they were drawn: this frame visits them in the
-  // same order, so each asks the cache ahead for the figure a few places after it.
-  struct Ahead {
-    const SceneObject* object;
-    const void* components;
-    const void* renderer;
-    const void* animator;
-  };
-  std::vector<Ahead> ahead_;
-  std::vector<Ahead> drawnAhead_;
   // This frame's clock and the project's figure bools, for AddFigure.
   int64_t frameCount_ = 0;
   float deltaTime_ = 0;
