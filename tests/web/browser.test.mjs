@@ -115,6 +115,27 @@ test('the autoplayer wins Day 1, vibrating, and a reload opens Day 2 from the sa
   }
 });
 
+test('taps wait for the scenes that arrive after the first frame', async () => {
+  const { page, context } = await openPhonePage(browser, 'about:blank');
+  try {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/later.data', async (route) => { await held; await route.continue(); });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.vorn.firstFrameMs !== null && window.vorn.dump, null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.vorn.contentComplete), false);
+    await tapTitle(page, context);
+    await page.waitForTimeout(500);
+    assert.equal((await dump(page)).scene, 'Start', 'the title stays while Day 1 is on its way');
+    release();
+    await page.waitForFunction(() => window.vorn.contentComplete === true, null, { timeout: 20000 });
+    await tapTitle(page, context);
+    await page.waitForFunction(() => JSON.parse(window.vorn.dump()).scene === 'Day 1', null, { timeout: 20000 });
+  } finally {
+    await context.close();
+  }
+});
+
 test('the single-file page plays on its own, from file:// and with no network', async () => {
   const single = path.join(pageDir, 'vorn-runner.html');
   assert.ok(statSync(single).size <= 3 * 1024 * 1024, 'ad networks take one file of a few MB; ours stays within 3 MB');

@@ -1,6 +1,6 @@
-// The content as the page gets it (index.data, web/pack-content.py): the same documents as the
-// readable files in content/, in less room, without what the page never reads; and a broken
-// content file stops the build with its name.
+// The content as the page gets it (index.data and later.data, web/pack-content.py): the same
+// documents as the readable files in content/, in less room, without what the page never reads,
+// the title's files first; and a broken content file stops the build with its name.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -24,9 +24,17 @@ function unpack(buffer) {
 }
 
 test('the packaged content reads as the source content, compactly, without the input scripts', () => {
-  const packed = unpack(readFileSync(path.join(pageDir, 'index.data')));
+  const first = unpack(readFileSync(path.join(pageDir, 'index.data')));
+  const later = unpack(readFileSync(path.join(pageDir, 'later.data')));
+  const packed = new Map([...first, ...later]);
+  assert.equal(packed.size, first.size + later.size, 'no file in both archives');
   assert.deepEqual(unpack(gunzipSync(readFileSync(path.join(buildWeb, 'content.gz')))), packed,
-    'the one-file page embeds the same archive');
+    'the one-file page embeds the same files');
+  // Before the first frame only what the title needs: its scene and its prefabs, not the days.
+  for (const file of ['/content/project.json', '/content/scenes/start.json', '/content/prefabs/fortress-look.json',
+    '/content/shaders/mesh.vert']) assert.ok(first.has(file), `${file} comes first`);
+  for (const file of ['/content/scenes/day1.json', '/content/scenes/day30.json', '/content/prefabs/player-runner.json'])
+    assert.ok(later.has(file), `${file} comes later`);
   const content = path.join(root, 'content');
   const sources = readdirSync(content, { recursive: true }).map((f) => f.split(path.sep).join('/'))
     .filter((f) => !f.startsWith('inputs') && statSync(path.join(content, f)).isFile());
