@@ -26,6 +26,34 @@ set(VORN_FRONT_END_FOLDERS desktop web android)
 # libraries of their own.
 set(VORN_ENGINE_MODULES core math scene physics render audio)
 
+# Line tables by default in RelWithDebInfo builds, for every target made after this file is
+# included: backtraces and profiles name function, file and line, at two thirds of the compile
+# time and a third of the disk of full debug information. -DVORN_FULL_DEBUG_INFO=ON for a
+# debugger that shows locals.
+option(VORN_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT VORN_FULL_DEBUG_INFO)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
+# Unity builds: each library and test binary compiles its sources in batches of 16, so the
+# headers they share (JSON, the scene, gtest) are parsed and instantiated once a batch rather
+# than once a file: about a third of the compile time of a full build. Sources with options of
+# their own (the browser's per-frame code, third-party wrappers) stay alone. -DVORN_UNITY=OFF
+# compiles file by file.
+option(VORN_UNITY "Compile each library and test binary in batches of sources" ON)
+function(vorn_unity)
+  if(VORN_UNITY)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # g++ takes the batched .cpp files for headers, and warns that their file-local types sit
+      # in classes with linkage; compiled alone they do not.
+      foreach(target ${ARGN})
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+      endforeach()
+    endif()
+  endif()
+endfunction()
+
 # Every .cpp of the named folders (under VORN_ROOT), recursively.
 function(vorn_sources out)
   set(patterns)
@@ -86,3 +114,5 @@ foreach(layer ENGINE GAME SESSION FRONT_END)
   list(APPEND VORN_FOLDER_STACK "${folders}")
 endforeach()
 string(JOIN "|" VORN_FOLDER_STACK ${VORN_FOLDER_STACK})
+
+vorn_unity(vorn_engine vorn_game vorn_session vorn_draw)

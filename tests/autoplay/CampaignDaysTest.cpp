@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "level/LevelManager.h"
 #include "level/ReloadScene.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -26,21 +27,8 @@ constexpr int kDays = 30;
 
 std::string Day(int n) { return "Day " + std::to_string(n); }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-vorn::ProjectSettings Project() {
-  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
-  EXPECT_TRUE(project) << project.error;
-  return project ? *project : vorn::ProjectSettings{};
-}
-
 TEST(CampaignDaysTest, EveryDayLoadsAndNamesTheNextDayDayThirtyLeadingBackToDayOne) {
-  const vorn::ProjectSettings project = Project();
+  const vorn::ProjectSettings project = GameProject();
   for (int n = 1; n <= kDays; ++n) {
     SCOPED_TRACE(Day(n));
     const auto file = project.SceneFile(Day(n));

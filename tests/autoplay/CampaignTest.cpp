@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/SaveFileFormat.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Frames of 1/30 s keep the runs short, also under the sanitizers.
-constexpr const char* kDt = "0.0333333";
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+constexpr const char* kFrameArg = "0.0333333";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -67,7 +61,7 @@ class CampaignTest : public ::testing::Test {
 
   // Runs vorn-runner headless with the bot; stdout goes to out.txt.
   int Run(const std::string& args) {
-    const std::string cmd = std::string(VORN_RUNNER_EXE) + " --headless --bot --dt " + kDt + " --data-dir " +
+    const std::string cmd = std::string(VORN_RUNNER_EXE) + " --headless --bot --dt " + kFrameArg + " --data-dir " +
                             (dir / "data").string() + " --events " + (dir / "events.jsonl").string() + " " + args +
                             " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
     const int status = std::system(cmd.c_str());

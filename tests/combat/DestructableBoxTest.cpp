@@ -8,20 +8,19 @@
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
 #include "rules/DamageInterface.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
 using vorn::Vec3;
 using VornRunner::DestructableBox;
 
-constexpr float kDt = 0.125f;
-
 class DestructableBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto r = world.LoadSceneFile(VORN_TEST_DATA_DIR "/combat/fortresses.json");
     ASSERT_TRUE(r.ok()) << r.error;
-    world.Step(kDt);
+    world.Step(kEighthStep);
     ally = world.FindByFileId("ally")->GetComponent<DestructableBox>();
     enemy = world.FindByFileId("enemy")->GetComponent<DestructableBox>();
     ally->destroyEvent.AddListener([this] { ++allyFalls; });
@@ -45,7 +44,7 @@ TEST_F(DestructableBoxTest, HealthTextCountsDownAndTheFourthHitDestroys) {
   for (int hit = 0; hit < 3; ++hit) {
     VornRunner::DamageInterface::FindOn(ally->object())->ReceiveDamage(30);
     texts.push_back(AllyText());
-    world.Step(kDt);
+    world.Step(kEighthStep);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"100", "70", "40", "10"}));
   ally->ReceiveDamage(30);  // health −20
@@ -58,7 +57,7 @@ TEST_F(DestructableBoxTest, HealthTextCountsDownAndTheFourthHitDestroys) {
   EXPECT_GE(boom->GetComponent<vorn::ParticleSystem>()->playCount(), 1);
   EXPECT_TRUE(ally->object().activeSelf());
   EXPECT_EQ(allyFalls, 0);
-  world.Step(kDt);
+  world.Step(kEighthStep);
   EXPECT_FALSE(ally->object().activeSelf()) << "gone on the next frame";
   EXPECT_EQ(allyFalls, 1);
 }
@@ -75,10 +74,10 @@ TEST_F(DestructableBoxTest, HitsThatReachZeroDestroy) {
   for (const Case& c : cases) {
     vorn::World w;
     ASSERT_TRUE(w.LoadSceneFile(VORN_TEST_DATA_DIR "/combat/fortresses.json").ok());
-    w.Step(kDt);
+    w.Step(kEighthStep);
     auto* box = w.FindByFileId("enemy")->GetComponent<DestructableBox>();
     for (float h : c.hits) box->ReceiveDamage(h);
-    w.Step(kDt);
+    w.Step(kEighthStep);
     EXPECT_EQ(!box->object().activeSelf(), c.destroyed) << c.text;
     EXPECT_EQ(w.FindByFileId("enemyHealth")->GetComponent<vorn::UIText>()->text, c.text);
   }
@@ -103,9 +102,9 @@ TEST_F(DestructableBoxTest, LethalHitsBeforeLeavingPlayEachSpawnABundleButFallOn
   ally->ReceiveDamage(60);
   ally->ReceiveDamage(60);
   EXPECT_EQ(Copies(), 2);
-  world.Step(kDt);
+  world.Step(kEighthStep);
   EXPECT_EQ(allyFalls, 1);
-  world.Step(kDt);
+  world.Step(kEighthStep);
   EXPECT_EQ(allyFalls, 1);
   EXPECT_EQ(world.RoutineCount(), 0u);
 }
@@ -117,9 +116,9 @@ TEST_F(DestructableBoxTest, PulseOverridesTheShrinkWhileItRuns) {
   vorn::SceneObject& box = ally->object();
   ally->ReceiveDamage(10);  // the pulse's first pass (5.25), then the shrink by 5 × 0.1
   EXPECT_EQ(box.localScale(), (Vec3{4.5f, 4.5f, 4.5f}));
-  world.Step(kDt);
+  world.Step(kEighthStep);
   EXPECT_EQ(box.localScale(), (Vec3{5.5f, 5.5f, 5.5f})) << "the running pulse writes over the shrunken scale";
-  for (int i = 0; i < 3; ++i) world.Step(kDt);
+  for (int i = 0; i < 3; ++i) world.Step(kEighthStep);
   EXPECT_EQ(box.localScale(), (Vec3{5, 5, 5})) << "the pulse ends on the scale of its first tick";
   ally->ReceiveDamage(10);
   ally->ReceiveDamage(10);  // the second pulse request is dropped, the shrink still counts
@@ -129,7 +128,7 @@ TEST_F(DestructableBoxTest, PulseOverridesTheShrinkWhileItRuns) {
   // the enemy fortress has neither: only health and text change
   const Vec3 before = enemy->object().localScale();
   enemy->ReceiveDamage(10);
-  world.Step(kDt);
+  world.Step(kEighthStep);
   EXPECT_EQ(enemy->object().localScale(), before);
   EXPECT_EQ(world.FindByFileId("enemyHealth")->GetComponent<vorn::UIText>()->text, "90");
 }

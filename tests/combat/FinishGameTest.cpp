@@ -13,12 +13,11 @@
 #include "combat/FinishGame.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
 using VornRunner::DestructableBox;
-
-constexpr float kDt = 0.125f;
 
 class FinishGameTest : public ::testing::Test {
  protected:
@@ -26,7 +25,7 @@ class FinishGameTest : public ::testing::Test {
     vorn::Time::SetTimeScale(0);  // as an earlier outcome would leave it
     auto r = world.LoadSceneFile(VORN_TEST_DATA_DIR "/combat/fortresses.json");
     ASSERT_TRUE(r.ok()) << r.error;
-    world.Step(kDt);
+    world.Step(kEighthStep);
   }
   DestructableBox& Box(const char* id) { return *world.FindByFileId(id)->GetComponent<DestructableBox>(); }
   bool Shown(const char* id) { return world.FindByFileId(id)->activeSelf(); }
@@ -52,10 +51,10 @@ TEST_F(FinishGameTest, TheFirstFortressToFallDecides) {
   for (const Case& c : cases) {
     vorn::World w;
     ASSERT_TRUE(w.LoadSceneFile(VORN_TEST_DATA_DIR "/combat/fortresses.json").ok());
-    w.Step(kDt);
+    w.Step(kEighthStep);
     w.FindByFileId(c.fallen)->GetComponent<DestructableBox>()->ReceiveDamage(100);
     EXPECT_FALSE(w.FindByFileId(c.shown)->activeSelf()) << "decided only when the fortress leaves play";
-    w.Step(kDt);
+    w.Step(kEighthStep);
     const auto reports = w.events().OfKind("analytics");
     ASSERT_EQ(reports.size(), 2u) << c.fallen;
     EXPECT_EQ(reports[1]["call"], "GameFinished");
@@ -67,7 +66,7 @@ TEST_F(FinishGameTest, TheFirstFortressToFallDecides) {
     EXPECT_FALSE(w.FindByFileId(c.hidden)->activeSelf()) << c.fallen;
     // scaled time stands still, frames go on
     const double t = w.time().time;
-    w.Step(kDt);
+    w.Step(kEighthStep);
     EXPECT_EQ(w.time().time, t);
   }
 }
@@ -75,7 +74,7 @@ TEST_F(FinishGameTest, TheFirstFortressToFallDecides) {
 TEST_F(FinishGameTest, BothFallingInOneFrameRunBothOutcomes) {
   Box("enemy").ReceiveDamage(150);
   Box("ally").ReceiveDamage(150);
-  world.Step(kDt);
+  world.Step(kEighthStep);
   const auto reports = world.events().OfKind("analytics");
   ASSERT_EQ(reports.size(), 3u);
   EXPECT_EQ(reports[1]["call"], "GameFinished");

@@ -15,19 +15,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace GameSounds = VornRunner::GameSounds;
 using VornRunner::DestructableBox;
-
-constexpr float kDt = 1.0f / 60;
-
-vorn::ProjectSettings Project() {
-  auto project = vorn::ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
-  EXPECT_TRUE(project) << project.error;
-  return project ? *project : vorn::ProjectSettings{};
-}
 
 class FortressPresentationTest : public ::testing::Test {
  protected:
@@ -45,15 +39,15 @@ class FortressPresentationTest : public ::testing::Test {
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
-      world.input().BeginFrame(kDt);
+      world.input().BeginFrame(kFrameStep);
       world.input().EndInput();
-      world.Step(kDt);
+      world.Step(kFrameStep);
     }
   }
   vorn::SceneObject& Object(const char* id) { return *world.FindByFileId(id); }
   int Requests(std::string_view cue) { return world.audio().requests(cue); }
 
-  vorn::World world{Project()};
+  vorn::World world{GameProject()};
   DestructableBox* enemy = nullptr;
   VornRunner::FortressLook* look = nullptr;
 };

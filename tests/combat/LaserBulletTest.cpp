@@ -6,13 +6,12 @@
 #include "combat/LaserBullet.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
-constexpr float kStep = 0.02f;  // one physics step a frame
-
 // A bullet template (parked under an inactive holder), its hit effect, and a wall 10 units ahead.
-std::string Scene(const std::string& wallTag) {
+std::string WallScene(const std::string& wallTag) {
   return R"({"objects": [
     {"id": "wall", "name": "Wall", "tag": ")" +
          wallTag + R"(", "position": [0, 0, 10],
@@ -28,7 +27,7 @@ std::string Scene(const std::string& wallTag) {
 class LaserBulletTest : public ::testing::Test {
  protected:
   void Load(const std::string& wallTag = "Wall") {
-    auto r = world.LoadSceneJson(Scene(wallTag));
+    auto r = world.LoadSceneJson(WallScene(wallTag));
     ASSERT_TRUE(r.ok()) << r.error;
   }
   vorn::SceneObject& Fire(vorn::Vec3 from, vorn::Vec3 to) {
@@ -52,7 +51,7 @@ TEST_F(LaserBulletTest, CreationFindsTheBodyAndAZeroTargetRemovesTheBulletAtOnce
   const nlohmann::json dump = vorn::DumpObject(b);
   EXPECT_FALSE(dump["components"][0]["fields"]["rb"].is_null()) << dump.dump();
   EXPECT_TRUE(b.destroyed());
-  world.Step(kStep);
+  world.Step(kPhysicsStep);
   EXPECT_TRUE(Named("Bullet").empty());
 }
 
@@ -70,9 +69,9 @@ TEST_F(LaserBulletTest, FliesByTheUnscaledPhysicsStepEvenWhileTimeStandsStillAnd
 TEST_F(LaserBulletTest, RemovedFiveScaledSecondsAfterCreation) {
   Load();
   Fire({0, 0, 0}, {0, 3, 0});
-  for (int i = 0; i < 249; ++i) world.Step(kStep);
+  for (int i = 0; i < 249; ++i) world.Step(kPhysicsStep);
   EXPECT_EQ(Named("Bullet").size(), 1u);
-  for (int i = 0; i < 2; ++i) world.Step(kStep);
+  for (int i = 0; i < 2; ++i) world.Step(kPhysicsStep);
   EXPECT_TRUE(Named("Bullet").empty());
 }
 
@@ -89,7 +88,7 @@ TEST_P(LaserBulletWalls, AnyCollisionRemovesTheBulletOnlyWallsGetTheEffectAndThe
   vorn::Vec3 last;
   for (int i = 0; i < 20 && !Named("Bullet").empty(); ++i) {
     last = Named("Bullet")[0]->position();
-    world.Step(kStep);
+    world.Step(kPhysicsStep);
   }
   EXPECT_TRUE(Named("Bullet").empty());
   EXPECT_EQ(world.events().HasLog("Wall Hit", "info"), GetParam().isWall);

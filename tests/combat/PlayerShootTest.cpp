@@ -9,13 +9,12 @@
 #include "engine/core/Random.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
-
 // A gun with a bare template parked under an inactive holder, so only its copies are in play.
-std::string Scene(const std::string& gunFields, const std::string& gunTransform = "") {
+std::string GunScene(const std::string& gunFields, const std::string& gunTransform = "") {
   return R"({"objects": [
     {"id": "gun", "name": "Gun")" +
          gunTransform + R"(, "components": [
@@ -42,7 +41,7 @@ class PlayerShootTest : public ::testing::Test {
     return out;
   }
   // Runs frames and records the frame number of each shot.
-  std::vector<int> Run(int frames, float dt = kDt) {
+  std::vector<int> Run(int frames, float dt = kFrameStep) {
     std::vector<int> at;
     for (int f = 1; f <= frames; ++f) {
       const std::size_t before = Shots().size();
@@ -59,7 +58,7 @@ class PlayerShootTest : public ::testing::Test {
 TEST_F(PlayerShootTest, FirstShotAtOnceThenEveryDrawnCooldownRoundedUpToWholeFrames) {
   for (uint64_t seed : {1u, 7u, 42u, 1234u}) {
     vorn::Random::Seed(seed);
-    Load(Scene(R"(, "shooting": true)"));
+    Load(GunScene(R"(, "shooting": true)"));
     const std::vector<int> at = Run(120);
     const float cooldown = gun->cooldown;
     EXPECT_GE(cooldown, 0.2f);
@@ -68,7 +67,7 @@ TEST_F(PlayerShootTest, FirstShotAtOnceThenEveryDrawnCooldownRoundedUpToWholeFra
     EXPECT_EQ(at[0], 1) << "seed " << seed;
     // the first frame whose time is more than the cooldown after the last shot
     int spacing = 1;
-    while (!(static_cast<float>(spacing) * kDt > cooldown + 1e-6f)) ++spacing;
+    while (!(static_cast<float>(spacing) * kFrameStep > cooldown + 1e-6f)) ++spacing;
     for (std::size_t i = 1; i < at.size(); ++i) {
       const int gap = at[i] - at[i - 1];
       EXPECT_TRUE(gap == spacing || gap == spacing + 1) << "seed " << seed << " gap " << gap << " vs " << spacing;
@@ -85,13 +84,13 @@ struct FirstShotCase {
 class PlayerShootFirstShot : public PlayerShootTest, public ::testing::WithParamInterface<FirstShotCase> {};
 
 TEST_P(PlayerShootFirstShot, SceneCooldownSetsWhenTheFirstShotMayLeave) {
-  Load(Scene(GetParam().fields));
+  Load(GunScene(GetParam().fields));
   const std::vector<int> at = Run(30);
   ASSERT_FALSE(at.empty());
   if (GetParam().atOnce) {
     EXPECT_EQ(at[0], 1);
   } else {
-    EXPECT_GT(static_cast<float>(at[0]) * kDt, gun->cooldown + kDt);
+    EXPECT_GT(static_cast<float>(at[0]) * kFrameStep, gun->cooldown + kFrameStep);
   }
 }
 
@@ -102,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cooldowns, PlayerShootFirstShot,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerShootTest, FiringWaitsForTheFlagAndThenStartsAtOnce) {
-  Load(Scene(""));
+  Load(GunScene(""));
   EXPECT_TRUE(Run(60).empty());
   gun->shooting = true;
   const std::vector<int> at = Run(1);
@@ -110,13 +109,13 @@ TEST_F(PlayerShootTest, FiringWaitsForTheFlagAndThenStartsAtOnce) {
 }
 
 TEST_F(PlayerShootTest, LongFramesFireOneShotEach) {
-  Load(Scene(R"(, "shooting": true)"));
+  Load(GunScene(R"(, "shooting": true)"));
   const std::vector<int> at = Run(5, 1.0f);
   EXPECT_EQ(at, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(PlayerShootTest, MuzzleIsOneUpAndOneAlongWorldZWhateverTheGunsTurnAndOffsetX) {
-  Load(Scene(R"(, "shooting": true, "offset": [5, 1, 1])", R"(, "position": [2, 0, 3], "rotation": [0, 90, 30])"));
+  Load(GunScene(R"(, "shooting": true, "offset": [5, 1, 1])", R"(, "position": [2, 0, 3], "rotation": [0, 90, 30])"));
   Run(1);
   const std::vector<vorn::SceneObject*> shots = Shots();
   ASSERT_EQ(shots.size(), 1u);

@@ -10,6 +10,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "rules/DamageInterface.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ class DamageProbe : public vorn::SceneComponent, public VornRunner::DamageInterf
 VORN_REGISTER_COMPONENT(DamageProbe, "")
 void DamageProbe::Reflect(vorn::TypeBuilder<DamageProbe>&) {}
 
-constexpr float kStep = 0.02f;
-
 // A projectile 2 units short of a target box on `targetLayer`; it hits layer 12.
-std::string Scene(int targetLayer, const std::string& targetComponents) {
+std::string TargetScene(int targetLayer, const std::string& targetComponents) {
   return R"({"objects": [
     {"id": "target", "name": "Target", "layer": )" +
          std::to_string(targetLayer) + R"(, "position": [0, 0, 3],
@@ -46,7 +45,7 @@ std::string Scene(int targetLayer, const std::string& targetComponents) {
 class ProjectileTest : public ::testing::Test {
  protected:
   void Load(int targetLayer, const std::string& targetComponents = R"(, {"type": "DamageProbe"})") {
-    auto r = world.LoadSceneJson(Scene(targetLayer, targetComponents));
+    auto r = world.LoadSceneJson(TargetScene(targetLayer, targetComponents));
     ASSERT_TRUE(r.ok()) << r.error;
     shot = world.FindByFileId("shot");
     shotId = shot->id();
@@ -55,7 +54,7 @@ class ProjectileTest : public ::testing::Test {
   // Steps until the projectile has hit (its collider switched off), at most `frames` frames.
   bool RunToHit(int frames = 60) {
     for (int i = 0; i < frames; ++i) {
-      world.Step(kStep);
+      world.Step(kPhysicsStep);
       if (!shot->GetComponent<vorn::Collider>()->enabled()) return true;
     }
     return false;
@@ -69,11 +68,11 @@ class ProjectileTest : public ::testing::Test {
 TEST_F(ProjectileTest, FliesAlongItsOwnForwardAxisByScaledFrameTime) {
   Load(0);
   shot->SetRotation(vorn::Quat::Euler(0, 90, 0));
-  world.Step(kStep);
-  world.Step(kStep);
+  world.Step(kPhysicsStep);
+  world.Step(kPhysicsStep);
   EXPECT_LT(vorn::Distance(shot->position(), {0.4f, 0, 0}), 1e-4f);
   world.SetTimeScale(0);
-  for (int i = 0; i < 10; ++i) world.Step(kStep);
+  for (int i = 0; i < 10; ++i) world.Step(kPhysicsStep);
   EXPECT_LT(vorn::Distance(shot->position(), {0.4f, 0, 0}), 1e-4f);
 }
 
@@ -85,7 +84,7 @@ TEST_F(ProjectileTest, AHitPassesTheDamageAsAFloatHidesStopsAndPlaysTheImpact) {
   EXPECT_FALSE(shot->GetComponent<vorn::MeshRenderer>()->enabled());
   EXPECT_TRUE(world.FindByFileId("impact")->GetComponent<vorn::ParticleSystem>()->isPlaying());
   const vorn::Vec3 where = shot->position();
-  for (int i = 0; i < 10; ++i) world.Step(kStep);
+  for (int i = 0; i < 10; ++i) world.Step(kPhysicsStep);
   EXPECT_EQ(shot->position(), where);
   EXPECT_EQ(probe->received.size(), 1u);
 }
@@ -94,16 +93,16 @@ TEST_F(ProjectileTest, RemovedTwoRealSecondsAfterTheHitEvenWhileTimeStandsStill)
   Load(12);
   ASSERT_TRUE(RunToHit());
   world.SetTimeScale(0);
-  for (int i = 0; i < 95; ++i) world.Step(kStep);  // 1.9 s
+  for (int i = 0; i < 95; ++i) world.Step(kPhysicsStep);  // 1.9 s
   EXPECT_TRUE(ShotAlive());
-  for (int i = 0; i < 10; ++i) world.Step(kStep);  // 2.1 s
+  for (int i = 0; i < 10; ++i) world.Step(kPhysicsStep);  // 2.1 s
   EXPECT_FALSE(ShotAlive());
 }
 
 TEST_F(ProjectileTest, AnObstacleWithoutDamageStillStopsAndRemovesIt) {
   Load(12, "");
   ASSERT_TRUE(RunToHit());
-  for (int i = 0; i < 105; ++i) world.Step(kStep);
+  for (int i = 0; i < 105; ++i) world.Step(kPhysicsStep);
   EXPECT_FALSE(ShotAlive());
 }
 

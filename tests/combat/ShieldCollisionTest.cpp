@@ -14,7 +14,7 @@ using VornRunner::ShieldCollision;
 // Two shields share one ripple material; the rock is tagged "Projectile", the tree "Untagged".
 // The shield is a solid ball of 1 m radius (0.5 scaled by 2); the rock and the tree are solid
 // balls of 0.25 m, well away from it until a test moves them.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kShieldScene = R"({"objects": [
   {"id": "shield", "name": "Shield", "position": [10, 0, 0], "scale": [2, 2, 2], "components": [
     {"type": "MeshRenderer", "shape": "sphere", "material": {"shader": "shield", "color": [0.3, 0.6, 1, 0.4]}},
     {"type": "SphereCollider", "radius": 0.5},
@@ -29,7 +29,7 @@ constexpr const char* kScene = R"({"objects": [
 class ShieldCollisionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto r = world.LoadSceneJson(kScene);
+    auto r = world.LoadSceneJson(kShieldScene);
     ASSERT_TRUE(r.ok()) << r.error;
     world.Step(0.02f);
     shield = world.FindByFileId("shield")->GetComponent<ShieldCollision>();

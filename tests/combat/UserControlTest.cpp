@@ -7,10 +7,9 @@
 #include "combat/UserControl.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 struct ClampCase {
   float angle, min, max, expected;
@@ -46,10 +45,10 @@ class UserControlTest : public ::testing::Test {
   // One frame with the pointer moved by `delta` pixels ("Mouse X"/"Mouse Y" = 0.1 per pixel).
   void Frame(vorn::Vec2 delta = {}, bool press = false) {
     pointer += delta;
-    world.input().BeginFrame(kDt);
+    world.input().BeginFrame(kFrameStep);
     world.input().SetPointer(pointer, press);
     world.input().EndInput();
-    world.Step(kDt);
+    world.Step(kFrameStep);
   }
   float Yaw() const {
     // the turn applied on top of the start rotation, about the up axis

@@ -6,6 +6,7 @@
 
 #include "controls/Joystick2.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
@@ -13,10 +14,8 @@ using vorn::Touch;
 using vorn::TouchPhase;
 using vorn::Vec2;
 
-constexpr float kDt = 1.0f / 60;
-
 // A stick with a 200-pixel base (knob travel 0.7 × 200 = 140 pixels) on a 540-pixel-wide screen.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kJoystickScene = R"({"objects": [
   {"id": "stick", "name": "Stick", "components": [
     {"type": "Joystick2", "center": {"ref": "base"}, "knob": {"ref": "knob"}}]},
   {"id": "base", "name": "Base", "position": [60, 60, 0], "components": [{"type": "UIRect", "size": [200, 200]}]},
@@ -35,7 +34,7 @@ class Joystick2Test : public ::testing::Test {
  protected:
   void Load(float screenWidth = 540) {
     world.input().SetScreenSize({screenWidth, 960});
-    auto r = world.LoadSceneJson(kScene);
+    auto r = world.LoadSceneJson(kJoystickScene);
     ASSERT_TRUE(r.ok()) << r.error;
     stick = world.FindByFileId("stick")->GetComponent<VornRunner::Joystick2>();
     base = world.FindByFileId("base");
@@ -44,10 +43,10 @@ class Joystick2Test : public ::testing::Test {
     stick->Shoot.AddListener([this] { ++shots; });
   }
   void Frame(const std::vector<Touch>& touches = {}) {
-    world.input().BeginFrame(kDt);
+    world.input().BeginFrame(kFrameStep);
     for (const Touch& t : touches) world.input().AddTouch(t);
     world.input().EndInput();
-    world.Step(kDt);
+    world.Step(kFrameStep);
   }
   bool Shown() const { return base->activeSelf() && knob->activeSelf(); }
 

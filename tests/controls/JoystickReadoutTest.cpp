@@ -2,10 +2,9 @@
 
 #include "controls/JoystickReadout.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
-
-constexpr float kDt = 1.0f / 60;
 
 // The touch stick's signals wired by scene data to a readout of two texts.
 TEST(JoystickReadoutTest, BoundStickSignalsShowDirectionAndShotCount) {
@@ -24,10 +23,10 @@ TEST(JoystickReadoutTest, BoundStickSignalsShowDirectionAndShotCount) {
   ]})");
   ASSERT_TRUE(r.ok()) << r.error;
   auto frame = [&](std::initializer_list<vorn::Touch> touches) {
-    world.input().BeginFrame(kDt);
+    world.input().BeginFrame(kFrameStep);
     for (const vorn::Touch& t : touches) world.input().AddTouch(t);
     world.input().EndInput();
-    world.Step(kDt);
+    world.Step(kFrameStep);
   };
   auto* dir = world.FindByFileId("dir")->GetComponent<vorn::UIText>();
   auto* count = world.FindByFileId("count")->GetComponent<vorn::UIText>();

@@ -5,12 +5,11 @@
 
 #include "controls/Joystick.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
 using vorn::Vec2;
-
-constexpr float kDt = 1.0f / 60;
 
 class JoystickTest : public ::testing::Test {
  protected:
@@ -30,10 +29,10 @@ class JoystickTest : public ::testing::Test {
     stick->Shoot.AddListener([this] { ++shots; });
   }
   void Frame(Vec2 pointer, bool held) {
-    world.input().BeginFrame(kDt);
+    world.input().BeginFrame(kFrameStep);
     world.input().SetPointer(pointer, held);
     world.input().EndInput();
-    world.Step(kDt);
+    world.Step(kFrameStep);
   }
 
   vorn::World world;  // 540 pixels wide: the border is at x = 270

@@ -9,10 +9,10 @@
 #include "player/PlayerAutoMovement.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHorizontalMovement.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
-constexpr float kDt = 0.02f;
 using Phase = vorn::TouchPhase;
 
 vorn::Touch T(Phase phase, vorn::Vec2 delta = {}, int finger = 0) {
@@ -49,10 +49,10 @@ class SwipeControlTest : public ::testing::Test {
     line = runner->GetComponent<VornRunner::LineController>();
   }
   void Frame(const std::vector<vorn::Touch>& touches) {
-    world.input().BeginFrame(kDt);
+    world.input().BeginFrame(kPhysicsStep);
     for (const vorn::Touch& t : touches) world.input().AddTouch(t);
     world.input().EndInput();
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
   }
   vorn::World world;
   vorn::SceneObject* runner = nullptr;

@@ -6,13 +6,12 @@
 #include "engine/math/MathUtil.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
 using vorn::Vec3;
 using VornRunner::AIMovement;
-
-constexpr float kDt = 0.02f;
 
 class AIMovementTest : public ::testing::Test {
  protected:
@@ -21,7 +20,7 @@ class AIMovementTest : public ::testing::Test {
     runner = &world.CreateObject("Runner");
     ai = runner->AddComponent<AIMovement>();
     ai->enablerLocation = spot;
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
   }
   vorn::World world;
   vorn::SceneObject* spot = nullptr;
@@ -47,7 +46,7 @@ TEST_F(AIMovementTest, TurnsAtMostItsRateAFrame) {
     ai->aiRotationSpeed = c.radiansPerSecond;
     ai->autoMoveSpeed = 0;
     ai->movingToEnabler = true;
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
     const Vec3 f = runner->forward();
     EXPECT_NEAR(std::acos(vorn::Clamp(f.z, -1, 1)), c.expectedTurn, 1e-4) << c.spot.x << "," << c.spot.z;
     EXPECT_NEAR(f.y, 0, 1e-5);
@@ -61,14 +60,14 @@ TEST_F(AIMovementTest, RunsToTheSpotAndStopsSeekingWithinATenthOfAMetre) {
   ai->movingToEnabler = true;
   int frames = 0;
   while (ai->movingToEnabler && frames < 200) {
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
     ++frames;
   }
   EXPECT_FALSE(ai->movingToEnabler);
   EXPECT_LT(Vec3::Distance(runner->position(), spot->position()), 0.1f);
   EXPECT_GE(Vec3::Distance(runner->position(), spot->position()), 0.06f) << "stops on the first frame inside";
   const Vec3 stopped = runner->position();
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_EQ(runner->position(), stopped) << "idle: no more movement";
 }
 
@@ -76,7 +75,7 @@ TEST_F(AIMovementTest, ASpotAtAnotherHeightIsNeverReached) {
   spot->SetPosition({0, 1, 3});
   ai->autoMoveSpeed = 2;
   ai->movingToEnabler = true;
-  for (int i = 0; i < 500; ++i) world.Step(kDt);
+  for (int i = 0; i < 500; ++i) world.Step(kPhysicsStep);
   EXPECT_TRUE(ai->movingToEnabler);
   EXPECT_LT(Vec3::Distance(runner->position(), {0, 0, 3}), 0.5f) << "it circles around under the spot";
 }
@@ -84,11 +83,11 @@ TEST_F(AIMovementTest, ASpotAtAnotherHeightIsNeverReached) {
 TEST_F(AIMovementTest, IdleWithoutASeekAndFrozenWithoutTime) {
   spot->SetPosition({0, 0, 3});
   ai->autoMoveSpeed = 2;
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_EQ(runner->position(), (Vec3{0, 0, 0}));
   ai->movingToEnabler = true;
   vorn::Time::SetTimeScale(0);
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_EQ(runner->position(), (Vec3{0, 0, 0}));
 }
 

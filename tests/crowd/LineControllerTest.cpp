@@ -11,13 +11,13 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UIElements.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 #include "touch/MobileControls.h"
 
 namespace {
 
 using namespace VornRunner;
 
-constexpr float kDt = 0.02f;
 constexpr float kCloneY = 0.25f;
 constexpr float kTrailX = 0.5f;
 
@@ -54,7 +54,7 @@ class LineControllerTest : public ::testing::Test {
     trail = runner->GetComponent<vorn::TrailRenderer>();
     board = world.FindByFileId("board")->GetComponent<vorn::ParticleSystem>();
     display = world.FindByFileId("display");
-    world.Step(kDt);  // the pools build
+    world.Step(kPhysicsStep);  // the pools build
     board->Play();
   }
   // Moves the runner through `points`, one recorded point a frame, without measuring.
@@ -62,13 +62,13 @@ class LineControllerTest : public ::testing::Test {
     trail->SetEnabled(true);
     for (const vorn::Vec3& p : points) {
       runner->SetPosition(p);
-      world.Step(kDt);
+      world.Step(kPhysicsStep);
     }
   }
   // Switches the measurement on for one frame (it releases by itself at full length).
   void Measure() {
     line->SetEnabled(true);
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
   }
   // `count` points along z, `length` metres end to end.
   static std::vector<vorn::Vec3> Straight(float length, int count) {
@@ -191,13 +191,13 @@ TEST_F(LineControllerTest, ReleasesByItselfAtFullLengthAndOnlyOnce) {
   trail->SetEnabled(true);
   for (int i = 0; i <= 30 && !line->spent(); ++i) {
     runner->SetPosition({0, 0, 0.5f * static_cast<float>(i)});
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
   }
   ASSERT_TRUE(line->spent());
   const std::size_t placed = Placed(ObjectPool::SharedInstance).size();
   EXPECT_GT(placed, 0u);
   line->SpawnClones();  // a finger lift right after the automatic release
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_EQ(Placed(ObjectPool::SharedInstance).size(), placed);
   EXPECT_EQ(Vibrations(), 1);
   EXPECT_EQ(display->GetComponent<vorn::UIShowAnimation>()->playCount(), 1);
@@ -214,8 +214,8 @@ TEST_F(LineControllerTest, TheBoardShrinksWithTheTrailUntilItDropsBelowPointTwo)
   trail->SetEnabled(true);
   for (const Step& s : steps) {
     runner->SetPosition({0, 0, s.z});
-    world.Step(kDt);  // measured this frame, recorded at its end
-    world.Step(kDt);
+    world.Step(kPhysicsStep);  // measured this frame, recorded at its end
+    world.Step(kPhysicsStep);
     EXPECT_NEAR(board->startSize.constantMax(), s.boardSize, 1e-5) << "at " << s.z;
   }
 }
@@ -240,7 +240,7 @@ TEST_F(LineControllerTest, AOnePointTrailReusesAPointOfAnEarlierLongerTrail) {
   Measure();
   trail->Clear();  // a fresh trail of a single point
   Record({{4, 0, 8}});
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   line->SpawnClones();
   const auto placed = Placed(ObjectPool::SharedInstance);
   ASSERT_EQ(placed.size(), 2u);
@@ -280,7 +280,7 @@ TEST_F(LineControllerTest, WithoutAnyPoolTheReleaseStillCompletes) {
   vorn::SceneObject* o = world.FindByFileId("runner");
   for (int i = 0; i < 5; ++i) {
     o->SetPosition({0, 0, static_cast<float>(i)});
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
   }
   LineController* l = o->GetComponent<LineController>();
   l->SpawnClones();
@@ -310,11 +310,11 @@ TEST_F(LineControllerTest, EnableTrailSwitchesTheTrailBackOnAfterAFifthOfASecond
   EXPECT_TRUE(board->isPlaying());
   EXPECT_EQ(line->playerMaterial->color(), (vorn::Rgba{0, 1, 0, 1}));
   EXPECT_TRUE(line->spent());
-  for (int i = 0; i < 9; ++i) world.Step(kDt);  // 0.18 s
+  for (int i = 0; i < 9; ++i) world.Step(kPhysicsStep);  // 0.18 s
   EXPECT_TRUE(line->spent());
   EXPECT_FALSE(trail->enabled());
-  world.Step(kDt);
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
+  world.Step(kPhysicsStep);
   EXPECT_FALSE(line->spent());
   EXPECT_TRUE(trail->enabled());
   EXPECT_EQ(trail->positionCount(), 1) << "cleared at the release, recording again";
@@ -326,25 +326,25 @@ TEST_F(LineControllerTest, ALiftedFingerOnItsTouchSourceReleasesTheTrail) {
   Measure();
   vorn::Touch lift;
   lift.phase = vorn::TouchPhase::Ended;
-  world.input().BeginFrame(kDt);
+  world.input().BeginFrame(kPhysicsStep);
   world.input().AddTouch(lift);
   world.input().EndInput();
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_TRUE(line->spent());
   EXPECT_EQ(Placed(ObjectPool::SharedInstance).size(), 6u);
 
   // a cancelled touch does not release
-  world.input().BeginFrame(kDt);
+  world.input().BeginFrame(kPhysicsStep);
   world.input().EndInput();
   line->EnableTrail();
-  for (int i = 0; i < 12; ++i) world.Step(kDt);
+  for (int i = 0; i < 12; ++i) world.Step(kPhysicsStep);
   ASSERT_FALSE(line->spent());
   vorn::Touch cancel;
   cancel.phase = vorn::TouchPhase::Canceled;
-  world.input().BeginFrame(kDt);
+  world.input().BeginFrame(kPhysicsStep);
   world.input().AddTouch(cancel);
   world.input().EndInput();
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_FALSE(line->spent());
 }
 

@@ -9,12 +9,11 @@
 #include "crowd/ObjectPool.h"
 #include "crowd/ParticlePool.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
 using namespace VornRunner;
-
-constexpr float kDt = 0.02f;
 
 std::string PoolScene(const std::string& pools) {
   return R"({"objects": [
@@ -29,7 +28,7 @@ class ObjectPoolTest : public ::testing::Test {
   void Load(const std::string& pools) {
     auto r = world.LoadSceneJson(PoolScene(pools));
     ASSERT_TRUE(r.ok()) << r.error;
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
   }
   vorn::World world;
 };
@@ -113,7 +112,7 @@ TEST_F(ObjectPoolTest, HandsOutWhatAScanInListOrderWouldFind) {
         if (o && random() % 10 == 0) world.Destroy(*o);
         break;
       case 3:
-        world.Step(kDt);
+        world.Step(kPhysicsStep);
         break;
       default:
         if (vorn::SceneObject* free = pool->GetPooledObject()) free->SetActive(true);
@@ -131,7 +130,7 @@ TEST_F(ObjectPoolTest, AnEmptyOrNegativePoolHandsOutNothing) {
                      "objectToPool": {"ref": "clone"}, "amountToPool": )") +
                                              amount + "}]}"))
                     .ok());
-    fresh.Step(kDt);
+    fresh.Step(kPhysicsStep);
     ASSERT_NE(ObjectPool::SharedInstance, nullptr);
     EXPECT_TRUE(ObjectPool::SharedInstance->pooledObjects.empty());
     EXPECT_EQ(ObjectPool::SharedInstance->GetPooledObject(), nullptr);

@@ -7,17 +7,11 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class RunnerTest : public ::testing::Test {
  protected:

@@ -13,7 +13,7 @@ namespace {
 using VornRunner::CameraShake;
 using VornRunner::VornFeedback;
 
-constexpr float kDt = 0.05f;
+constexpr float kShakeStep = 0.05f;
 
 class CameraShakeTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class CameraShakeTest : public ::testing::Test {
     noise = world.FindByFileId("cam")->GetComponent<vorn::VirtualCamera>()->GetNoise();
     a = world.FindByFileId("a")->GetComponent<VornFeedback>();
     b = world.FindByFileId("b")->GetComponent<VornFeedback>();
-    world.Step(kDt);  // first ticks: the noise channel is looked up
+    world.Step(kShakeStep);  // first ticks: the noise channel is looked up
   }
   struct Sample {
     bool flag;
@@ -41,7 +41,7 @@ class CameraShakeTest : public ::testing::Test {
   std::vector<Sample> Run(int frames) {
     std::vector<Sample> out;
     for (int i = 0; i < frames; ++i) {
-      world.Step(kDt);
+      world.Step(kShakeStep);
       out.push_back({shaker->shake, noise->amplitudeGain});
     }
     return out;

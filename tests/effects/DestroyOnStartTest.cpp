@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kDt = 0.25f;
+constexpr float kQuarterSecond = 0.25f;
 
 class DestroyOnStartTest : public ::testing::Test {
  protected:
@@ -20,7 +20,7 @@ class DestroyOnStartTest : public ::testing::Test {
   // Frames until the object is out of play, at most `limit`.
   int FramesUntilGone(int limit = 40) {
     for (int i = 1; i <= limit; ++i) {
-      world.Step(kDt);
+      world.Step(kQuarterSecond);
       if (!fx->activeSelf()) return i;
     }
     return -1;
@@ -45,12 +45,12 @@ TEST_F(DestroyOnStartTest, WaitsItsWholeSeconds) {
 
 TEST_F(DestroyOnStartTest, EachActivationStartsAFreshFullWait) {
   Load(1);
-  world.Step(kDt);
-  world.Step(kDt);  // halfway
+  world.Step(kQuarterSecond);
+  world.Step(kQuarterSecond);  // halfway
   fx->SetActive(false);
-  world.Step(kDt);
-  world.Step(kDt);
-  world.Step(kDt);  // past the first activation's deadline
+  world.Step(kQuarterSecond);
+  world.Step(kQuarterSecond);
+  world.Step(kQuarterSecond);  // past the first activation's deadline
   fx->SetActive(true);
   EXPECT_EQ(FramesUntilGone(), 4);
   fx->SetActive(true);  // like a pool handing it out again

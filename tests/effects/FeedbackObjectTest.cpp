@@ -12,7 +12,7 @@ using VornRunner::VornFeedback;
 
 // Three inactive templates with longest lifetimes of 0.5 s, 1 s (a range up to 1) and 1.5 s,
 // and one, not spawned, whose range is written high-first.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kFeedbackScene = R"({"objects": [
   {"id": "shaker", "name": "Shaker", "components": [{"type": "CameraShake", "ShakeDuration": 2}]},
   {"id": "t1", "name": "T1", "active": false, "components": [
     {"type": "VornFeedback", "particleSystems": [{"ref": "t1", "component": "ParticleSystem"}]},
@@ -35,7 +35,7 @@ constexpr const char* kScene = R"({"objects": [
 class FeedbackObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto r = world.LoadSceneJson(kScene);
+    auto r = world.LoadSceneJson(kFeedbackScene);
     ASSERT_TRUE(r.ok()) << r.error;
     world.Step(0.1f);
     spawner = world.FindByFileId("spawner")->GetComponent<FeedbackObject>();

@@ -14,7 +14,7 @@ namespace {
 
 using VornRunner::RunnerVibration;
 
-std::vector<std::string>& Calls() {
+std::vector<std::string>& VibrationCalls() {
   static std::vector<std::string> calls;
   return calls;
 }
@@ -40,21 +40,22 @@ class SpyBridge final : public vorn::AndroidBridge {
  public:
   explicit SpyBridge(int64_t firstHandle) : next_(firstHandle) {}
   vorn::AndroidObject FindClass(std::string_view name) override {
-    Calls().push_back("FindClass " + std::string(name) + " -> " + std::to_string(next_));
+    VibrationCalls().push_back("FindClass " + std::string(name) + " -> " + std::to_string(next_));
     return {next_++};
   }
   vorn::AndroidObject GetStaticObjectField(vorn::AndroidObject cls, std::string_view field) override {
-    Calls().push_back(std::to_string(cls.handle) + ".static " + std::string(field) + " -> " + std::to_string(next_));
+    VibrationCalls().push_back(std::to_string(cls.handle) + ".static " + std::string(field) + " -> " +
+                               std::to_string(next_));
     return {next_++};
   }
   vorn::AndroidObject CallObject(vorn::AndroidObject target, std::string_view method,
                                  const std::vector<vorn::AndroidArg>& args) override {
-    Calls().push_back(std::to_string(target.handle) + "." + std::string(method) + "(" + Describe(args) + ") -> " +
-                      std::to_string(next_));
+    VibrationCalls().push_back(std::to_string(target.handle) + "." + std::string(method) + "(" + Describe(args) +
+                               ") -> " + std::to_string(next_));
     return {next_++};
   }
   void Call(vorn::AndroidObject target, std::string_view method, const std::vector<vorn::AndroidArg>& args) override {
-    Calls().push_back(std::to_string(target.handle) + "." + std::string(method) + "(" + Describe(args) + ")");
+    VibrationCalls().push_back(std::to_string(target.handle) + "." + std::string(method) + "(" + Describe(args) + ")");
   }
 
   static void* operator new(std::size_t size) {
@@ -79,10 +80,10 @@ class SpyBridge final : public vorn::AndroidBridge {
 class RunnerVibrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Calls().clear();
+    VibrationCalls().clear();
     world.SetAndroidBridge(std::unique_ptr<vorn::AndroidBridge>(new SpyBridge(100)));
   }
-  static std::vector<std::string> Take() { return std::exchange(Calls(), {}); }
+  static std::vector<std::string> Take() { return std::exchange(VibrationCalls(), {}); }
   vorn::World world;
 };
 

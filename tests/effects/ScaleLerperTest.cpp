@@ -3,13 +3,12 @@
 #include "effects/ScaleLerper.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
 using vorn::Vec3;
 using VornRunner::ScaleLerper;
-
-constexpr float kDt = 0.125f;  // exact in binary, so progress lands on whole steps
 
 class ScaleLerperTest : public ::testing::Test {
  protected:
@@ -24,7 +23,7 @@ class ScaleLerperTest : public ::testing::Test {
     box = world.FindByFileId("box");
     lerper = box->GetComponent<ScaleLerper>();
     driver = world.FindByFileId("driver")->AddComponent<vorn::SceneComponent>();
-    world.Step(kDt);  // first tick: minScale = (2, 2, 2)
+    world.Step(kEighthStep);  // first tick: minScale = (2, 2, 2)
   }
   void Pulse(Vec3 a, Vec3 b) { driver->StartRoutine(lerper->RepeatLerp(a, b, lerper->duration)); }
 
@@ -42,7 +41,7 @@ TEST_F(ScaleLerperTest, PulseSwellsOverTimeOverSpeedThenSnapsBack) {
   EXPECT_EQ(box->localScale(), (Vec3{2.5f, 2.5f, 2.5f})) << "the first pass runs within the start";
   const float expected[] = {3, 3.5f, 4, 2};
   for (float e : expected) {
-    world.Step(kDt);
+    world.Step(kEighthStep);
     EXPECT_EQ(box->localScale(), (Vec3{e, e, e}));
   }
   EXPECT_FALSE(lerper->isLerping());
@@ -53,10 +52,10 @@ TEST_F(ScaleLerperTest, ASecondPulseWhileOneRunsIsDropped) {
   Pulse(lerper->minScale, lerper->maxScale);
   Pulse(lerper->maxScale, lerper->minScale);  // back the other way, in the same call
   EXPECT_EQ(box->localScale(), (Vec3{2.5f, 2.5f, 2.5f}));
-  world.Step(kDt);
+  world.Step(kEighthStep);
   Pulse(lerper->maxScale, lerper->minScale);
   EXPECT_EQ(box->localScale(), (Vec3{3, 3, 3})) << "a request mid-pulse changes nothing";
-  for (int i = 0; i < 3; ++i) world.Step(kDt);
+  for (int i = 0; i < 3; ++i) world.Step(kEighthStep);
   EXPECT_EQ(box->localScale(), (Vec3{2, 2, 2}));
   EXPECT_EQ(world.RoutineCount(), 0u);
 }
@@ -64,9 +63,9 @@ TEST_F(ScaleLerperTest, ASecondPulseWhileOneRunsIsDropped) {
 TEST_F(ScaleLerperTest, DefaultMaxScaleShrinksToNothingAndSnapsBack) {
   Load("[0, 0, 0]");
   Pulse(lerper->minScale, lerper->maxScale);
-  for (int i = 0; i < 3; ++i) world.Step(kDt);
+  for (int i = 0; i < 3; ++i) world.Step(kEighthStep);
   EXPECT_EQ(box->localScale(), (Vec3{0, 0, 0}));
-  world.Step(kDt);
+  world.Step(kEighthStep);
   EXPECT_EQ(box->localScale(), (Vec3{2, 2, 2}));
 }
 
@@ -74,7 +73,7 @@ TEST_F(ScaleLerperTest, FrozenTimeHoldsThePulse) {
   Load("[4, 4, 4]");
   Pulse(lerper->minScale, lerper->maxScale);
   vorn::Time::SetTimeScale(0);
-  for (int i = 0; i < 20; ++i) world.Step(kDt);
+  for (int i = 0; i < 20; ++i) world.Step(kEighthStep);
   EXPECT_EQ(box->localScale(), (Vec3{2.5f, 2.5f, 2.5f}));
   EXPECT_TRUE(lerper->isLerping());
   vorn::Time::SetTimeScale(1);
@@ -85,9 +84,9 @@ TEST_F(ScaleLerperTest, AnOwnerLeavingPlayMidPulseBlocksEveryLaterPulse) {
   Pulse(lerper->minScale, lerper->maxScale);
   driver->object().SetActive(false);
   driver->object().SetActive(true);
-  world.Step(kDt);
+  world.Step(kEighthStep);
   Pulse(lerper->minScale, lerper->maxScale);
-  for (int i = 0; i < 8; ++i) world.Step(kDt);
+  for (int i = 0; i < 8; ++i) world.Step(kEighthStep);
   EXPECT_EQ(box->localScale(), (Vec3{2.5f, 2.5f, 2.5f})) << "stopped where it was";
   EXPECT_TRUE(lerper->isLerping());
 }

@@ -14,7 +14,7 @@ namespace {
 // A level manager, checkpoints A at z = 5 and B at z = 10, and a runner whose
 // layer each case sets. The runner is moved from stop to stop, leaving each
 // checkpoint between two stops.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kCheckPointScene = R"({"objects": [
     {"id": "manager", "name": "LevelManager", "tag": "LevelManager", "layer": 9,
      "components": [{"type": "LevelManager", "currentLevel": "Level 1", "nextLevel": "Day 2"}]},
     {"id": "a", "name": "Checkpoint A", "layer": 15, "position": [0, 0, 5],
@@ -44,7 +44,7 @@ class CheckPointTest : public ::testing::TestWithParam<RouteCase> {
 
 TEST_P(CheckPointTest, TheLastCheckpointTheRunnerEnteredIsTheRestartPoint) {
   const RouteCase& c = GetParam();
-  ASSERT_TRUE(world.LoadSceneJson(kScene).ok());
+  ASSERT_TRUE(world.LoadSceneJson(kCheckPointScene).ok());
   vorn::SceneObject& runner = *world.FindByFileId("runner");
   runner.SetLayer(c.layer);
   LevelManager& manager = *world.FindByFileId("manager")->GetComponent<LevelManager>();

@@ -12,7 +12,7 @@ namespace VornRunner {
 namespace {
 
 // The camera starts at (0, 10, 0) tilted down; the player stands at (2, 0, 20).
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kFollowCamScene = R"({"objects": [
     {"id": "player", "name": "Player", "position": [2, 0, 20]},
     {"id": "camera", "name": "Main Camera", "position": [0, 10, 0], "rotation": [30, 0, 0],
      "components": [{"type": "FollowCam", "player": {"ref": "player"}, "offset": [1, 2, -4]}]}
@@ -21,7 +21,7 @@ constexpr const char* kScene = R"({"objects": [
 class FollowCamTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(world.LoadSceneJson(kScene).ok());
+    ASSERT_TRUE(world.LoadSceneJson(kFollowCamScene).ok());
     camera = world.FindByFileId("camera");
     cam = camera->GetComponent<FollowCam>();
   }

@@ -25,9 +25,9 @@ using testing::WriteBytes;
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
 
-constexpr std::size_t L = kSaveLibraryName.size();
+constexpr std::size_t kSaveNameLength = kSaveLibraryName.size();
 // Offset of the record that holds the value of `level`.
-constexpr std::size_t kLevelValueOffset = 74 + L;
+constexpr std::size_t kLevelValueOffset = 74 + kSaveNameLength;
 
 class SaveLoadSystemTest : public LevelWorldTest {
  protected:
@@ -44,7 +44,7 @@ TEST_F(SaveLoadSystemTest, DayOneWithFivePointsIsTheExactRecordStream) {
   Manager("Day 1", 5).SaveGame();
 
   const Bytes file = ReadBytes(SavePath());
-  ASSERT_EQ(file.size(), 90 + L);
+  ASSERT_EQ(file.size(), 90 + kSaveNameLength);
   EXPECT_EQ(Bytes(file.end() - 16, file.end()),
             (Bytes{0x06, 0x03, 0x00, 0x00, 0x00, 0x05, 0x44, 0x61, 0x79, 0x20, 0x31, 0x05, 0x00, 0x00, 0x00, 0x0B}));
   EXPECT_EQ(file, EncodeSaveFile({"Day 1", 5}));
@@ -56,16 +56,16 @@ TEST_F(SaveLoadSystemTest, DayOneWithFivePointsIsTheExactRecordStream) {
   EXPECT_EQ(*loaded, PlayerData("Day 1", 5));
 }
 
-struct LevelCase {
+struct SavedLevelCase {
   const char* name;
   std::optional<std::string> level;
   Bytes valueRecord;  // the bytes at the value of `level`, up to its text
 };
 
-class SaveLoadLevelTest : public SaveLoadSystemTest, public ::testing::WithParamInterface<LevelCase> {};
+class SaveLoadLevelTest : public SaveLoadSystemTest, public ::testing::WithParamInterface<SavedLevelCase> {};
 
 TEST_P(SaveLoadLevelTest, WritesTheLevelRecordAndReadsItBack) {
-  const LevelCase& c = GetParam();
+  const SavedLevelCase& c = GetParam();
   ASSERT_TRUE(SaveLoadSystem::WriteSaveFile(SavePath(), PlayerData(c.level, -3)));
 
   const Bytes file = ReadBytes(SavePath());
@@ -88,12 +88,12 @@ TEST_P(SaveLoadLevelTest, WritesTheLevelRecordAndReadsItBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SaveLoadLevelTest,
-                         ::testing::Values(LevelCase{"Short", "Day 1", {0x06, 0x03, 0x00, 0x00, 0x00, 0x05}},
-                                           LevelCase{"TwoHundredCharacters",
-                                                     std::string(200, 'x'),
-                                                     {0x06, 0x03, 0x00, 0x00, 0x00, 0xC8, 0x01}},
-                                           LevelCase{"Empty", std::string(), {0x06, 0x03, 0x00, 0x00, 0x00, 0x00}},
-                                           LevelCase{"None", std::nullopt, {0x0A}}),
+                         ::testing::Values(SavedLevelCase{"Short", "Day 1", {0x06, 0x03, 0x00, 0x00, 0x00, 0x05}},
+                                           SavedLevelCase{"TwoHundredCharacters",
+                                                          std::string(200, 'x'),
+                                                          {0x06, 0x03, 0x00, 0x00, 0x00, 0xC8, 0x01}},
+                                           SavedLevelCase{"Empty", std::string(), {0x06, 0x03, 0x00, 0x00, 0x00, 0x00}},
+                                           SavedLevelCase{"None", std::nullopt, {0x0A}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveLoadSystemTest, TwoSavesInARowLeaveOnlyTheSecond) {
@@ -130,14 +130,14 @@ TEST_F(SaveLoadSystemTest, MissingFileLogsWhereItLookedAndKeepsTheDefaults) {
 TEST_F(SaveLoadSystemTest, RecordOfAnotherClassIsNoneWithoutALogLine) {
   Bytes file = EncodeSaveFile({"Day 2", 5});
   const std::string other = "VornRunner.OthersData";  // as long as the real name
-  std::copy(other.begin(), other.end(), file.begin() + static_cast<std::ptrdiff_t>(29 + L));
+  std::copy(other.begin(), other.end(), file.begin() + static_cast<std::ptrdiff_t>(29 + kSaveNameLength));
   WriteBytes(SavePath(), file);
 
   EXPECT_FALSE(SaveLoadSystem::LoadPlayer().has_value());
   EXPECT_TRUE(ErrorLines(world).empty());
 }
 
-struct DamageCase {
+struct DamagedSaveCase {
   const char* name;
   void (*make)(const fs::path& savePath);
   const char* reason;  // part of the error line
@@ -145,10 +145,10 @@ struct DamageCase {
 
 Bytes Good() { return EncodeSaveFile({"Day 2", 5}); }
 
-class DamagedSaveTest : public SaveLoadSystemTest, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedSaveTest : public SaveLoadSystemTest, public ::testing::WithParamInterface<DamagedSaveCase> {};
 
 TEST_P(DamagedSaveTest, LoadsNoneAndLogsThePathAndTheFault) {
-  const DamageCase& c = GetParam();
+  const DamagedSaveCase& c = GetParam();
   c.make(SavePath());
   GameManager& manager = Manager("Day 3", 7);
 
@@ -166,51 +166,52 @@ TEST_P(DamagedSaveTest, LoadsNoneAndLogsThePathAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, DamagedSaveTest,
     ::testing::Values(
-        DamageCase{"EmptyFile", [](const fs::path& p) { WriteBytes(p, {}); }, "file ends"},
-        DamageCase{"CutInHalf",
-                   [](const fs::path& p) {
-                     Bytes b = Good();
-                     b.resize(b.size() / 2);
-                     WriteBytes(p, b);
-                   },
-                   "runs past the end"},
-        DamageCase{"LastByteMissing",
-                   [](const fs::path& p) {
-                     Bytes b = Good();
-                     b.pop_back();
-                     WriteBytes(p, b);
-                   },
-                   "message end"},
-        DamageCase{"WrongFirstRecord",
-                   [](const fs::path& p) {
-                     Bytes b = Good();
-                     b[0] = 0x01;
-                     WriteBytes(p, b);
-                   },
-                   "serialization header"},
-        DamageCase{"WrongLevelRecord",
-                   [](const fs::path& p) {
-                     Bytes b = Good();
-                     b[kLevelValueOffset] = 0x07;
-                     WriteBytes(p, b);
-                   },
-                   "record type 0x07"},
-        DamageCase{"LengthPastTheEnd",
-                   [](const fs::path& p) {
-                     Bytes b = Good();
-                     b[kLevelValueOffset + 5] = 0x7F;
-                     WriteBytes(p, b);
-                   },
-                   "runs past the end"},
-        DamageCase{"AbsurdLength",
-                   [](const fs::path& p) {
-                     Bytes b = Good();
-                     b[kLevelValueOffset + 5] = 0xFF;
-                     b.insert(b.begin() + static_cast<std::ptrdiff_t>(kLevelValueOffset + 6), {0xFF, 0xFF, 0xFF, 0x0F});
-                     WriteBytes(p, b);
-                   },
-                   "over the limit"},
-        DamageCase{
+        DamagedSaveCase{"EmptyFile", [](const fs::path& p) { WriteBytes(p, {}); }, "file ends"},
+        DamagedSaveCase{"CutInHalf",
+                        [](const fs::path& p) {
+                          Bytes b = Good();
+                          b.resize(b.size() / 2);
+                          WriteBytes(p, b);
+                        },
+                        "runs past the end"},
+        DamagedSaveCase{"LastByteMissing",
+                        [](const fs::path& p) {
+                          Bytes b = Good();
+                          b.pop_back();
+                          WriteBytes(p, b);
+                        },
+                        "message end"},
+        DamagedSaveCase{"WrongFirstRecord",
+                        [](const fs::path& p) {
+                          Bytes b = Good();
+                          b[0] = 0x01;
+                          WriteBytes(p, b);
+                        },
+                        "serialization header"},
+        DamagedSaveCase{"WrongLevelRecord",
+                        [](const fs::path& p) {
+                          Bytes b = Good();
+                          b[kLevelValueOffset] = 0x07;
+                          WriteBytes(p, b);
+                        },
+                        "record type 0x07"},
+        DamagedSaveCase{"LengthPastTheEnd",
+                        [](const fs::path& p) {
+                          Bytes b = Good();
+                          b[kLevelValueOffset + 5] = 0x7F;
+                          WriteBytes(p, b);
+                        },
+                        "runs past the end"},
+        DamagedSaveCase{
+            "AbsurdLength",
+            [](const fs::path& p) {
+              Bytes b = Good();
+              b[kLevelValueOffset + 5] = 0xFF;
+              b.insert(b.begin() + static_cast<std::ptrdiff_t>(kLevelValueOffset + 6), {0xFF, 0xFF, 0xFF, 0x0F});
+              WriteBytes(p, b);
+            },
+            "over the limit"},
+        DamagedSaveCase{
             "SixByteLengthPrefix",
             [](const fs::path& p) {
               Bytes b = Good();
@@ -219,29 +220,29 @@ INSTANTIATE_TEST_SUITE_P(
               WriteBytes(p, b);
             },
             "longer than 5 bytes"},
-        DamageCase{"BytesAfterTheEnd",
-                   [](const fs::path& p) {
-                     Bytes b = Good();
-                     b.push_back(0x0B);
-                     WriteBytes(p, b);
-                   },
-                   "after the message end"},
-        DamageCase{"Noise",
-                   [](const fs::path& p) {
-                     Bytes b(300);
-                     for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
-                     WriteBytes(p, b);
-                   },
-                   "offset 0"},
-        DamageCase{"DirectoryInItsPlace", [](const fs::path& p) { fs::create_directories(p); }, "directory"},
-        DamageCase{"FifoInItsPlace", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-                   "not a regular file"},
-        DamageCase{"FarTooLarge",
-                   [](const fs::path& p) {
-                     WriteBytes(p, Good());
-                     fs::resize_file(p, std::uintmax_t{8} << 20);
-                   },
-                   "more than a save file can be"}),
+        DamagedSaveCase{"BytesAfterTheEnd",
+                        [](const fs::path& p) {
+                          Bytes b = Good();
+                          b.push_back(0x0B);
+                          WriteBytes(p, b);
+                        },
+                        "after the message end"},
+        DamagedSaveCase{"Noise",
+                        [](const fs::path& p) {
+                          Bytes b(300);
+                          for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
+                          WriteBytes(p, b);
+                        },
+                        "offset 0"},
+        DamagedSaveCase{"DirectoryInItsPlace", [](const fs::path& p) { fs::create_directories(p); }, "directory"},
+        DamagedSaveCase{"FifoInItsPlace", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+                        "not a regular file"},
+        DamagedSaveCase{"FarTooLarge",
+                        [](const fs::path& p) {
+                          WriteBytes(p, Good());
+                          fs::resize_file(p, std::uintmax_t{8} << 20);
+                        },
+                        "more than a save file can be"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct UnwritableCase {

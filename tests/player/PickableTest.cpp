@@ -14,7 +14,7 @@ namespace {
 
 // A collectible with a mesh of its own, a mesh child, an inactive mesh child
 // and its pick effect as a child.
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kPickableScene = R"({"objects": [
     {"id": "item", "name": "Gem", "position": [0, 1, 10],
      "components": [{"type": "MeshRenderer", "shape": "sphere"},
                     {"type": "Pickable", "pickFeedback": {"ref": "burst", "component": "ParticleSystem"}}],
@@ -29,7 +29,7 @@ class PickableTest : public ::testing::Test {
  protected:
   static constexpr float kDt = 0.1f;
   void SetUp() override {
-    ASSERT_TRUE(world.LoadSceneJson(kScene).ok());
+    ASSERT_TRUE(world.LoadSceneJson(kPickableScene).ok());
     item = world.FindByFileId("item");
     pickable = item->GetComponent<Pickable>();
     burst = world.FindByFileId("burst")->GetComponent<vorn::ParticleSystem>();
@@ -83,17 +83,17 @@ TEST_F(PickableTest, PickingTwicePlaysTwiceAndTheFirstPickSetsTheEnd) {
   EXPECT_FALSE(Present());
 }
 
-struct TimerCase {
+struct PickTimerCase {
   const char* name;
   bool destroyAfterStart;
   double pickAt;  // < 0: never picked
   double goneAt;  // < 0: never gone (checked up to 40 s)
 };
 
-class PickableTimerTest : public PickableTest, public ::testing::WithParamInterface<TimerCase> {};
+class PickableTimerTest : public PickableTest, public ::testing::WithParamInterface<PickTimerCase> {};
 
 TEST_P(PickableTimerTest, TheEarlierOfTheTwoTimersEndsIt) {
-  const TimerCase& c = GetParam();
+  const PickTimerCase& c = GetParam();
   world.FindByFileId("item")->GetComponent<Pickable>()->destroyAfterStart = c.destroyAfterStart;
   // The first tick comes with the first frame, at 0.1 s of game time.
   if (c.pickAt >= 0) {
@@ -112,10 +112,10 @@ TEST_P(PickableTimerTest, TheEarlierOfTheTwoTimersEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, PickableTimerTest,
-                         ::testing::Values(TimerCase{"NoTimerNoPick", false, -1, -1},
-                                           TimerCase{"TwelveSecondsAfterTheFirstTick", true, -1, 12.1},
-                                           TimerCase{"PickedEarlyEndsAtFiveAfterThePick", true, 2, 7},
-                                           TimerCase{"PickedLateIsCutShortByTheStartTimer", true, 10.1, 12.1}),
+                         ::testing::Values(PickTimerCase{"NoTimerNoPick", false, -1, -1},
+                                           PickTimerCase{"TwelveSecondsAfterTheFirstTick", true, -1, 12.1},
+                                           PickTimerCase{"PickedEarlyEndsAtFiveAfterThePick", true, 2, 7},
+                                           PickTimerCase{"PickedLateIsCutShortByTheStartTimer", true, 10.1, 12.1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PickableTest, StoppedTimeHoldsBothTimers) {

@@ -7,10 +7,11 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "player/PlayerController.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
-std::vector<std::string>& Calls() {
+std::vector<std::string>& ControllerCalls() {
   static std::vector<std::string> calls;
   return calls;
 }
@@ -21,18 +22,16 @@ class ProbeAbility : public VornRunner::PlayerAbility {
 
  public:
   std::string label;
-  void ProcessAbility() override { Calls().push_back(label); }
-  void EarlyProcessAbility() override { Calls().push_back(label + ":early"); }
+  void ProcessAbility() override { ControllerCalls().push_back(label); }
+  void EarlyProcessAbility() override { ControllerCalls().push_back(label + ":early"); }
 };
 
 VORN_REGISTER_COMPONENT(ProbeAbility, "PlayerAbility")
 void ProbeAbility::Reflect(vorn::TypeBuilder<ProbeAbility>& type) { type.Field("label", &ProbeAbility::label); }
 
-constexpr float kDt = 0.02f;
-
 class PlayerControllerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Calls().clear(); }
+  void SetUp() override { ControllerCalls().clear(); }
   void Load(const std::string& components) {
     const std::string scene = R"({"objects": [{"id": "p", "name": "Runner", "layer": 8, "components": [)" + components +
                               R"(], "children": [{"id": "body", "components": [{"type": "Animator"}]}]}]})";
@@ -42,8 +41,8 @@ class PlayerControllerTest : public ::testing::Test {
     controller = runner->GetComponent<VornRunner::PlayerController>();
   }
   std::vector<std::string> Frame() {
-    world.Step(kDt);
-    return std::exchange(Calls(), {});
+    world.Step(kPhysicsStep);
+    return std::exchange(ControllerCalls(), {});
   }
   vorn::World world;
   vorn::SceneObject* runner = nullptr;

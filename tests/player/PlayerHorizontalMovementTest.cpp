@@ -7,10 +7,9 @@
 #include "engine/scene/World.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHorizontalMovement.h"
+#include "tests/support/Steps.h"
 
 namespace {
-
-constexpr float kDt = 0.02f;
 
 class PlayerHorizontalMovementTest : public ::testing::Test {
  protected:
@@ -22,7 +21,7 @@ class PlayerHorizontalMovementTest : public ::testing::Test {
     ASSERT_TRUE(r.ok()) << r.error;
     runner = world.FindByFileId("p");
     steer = runner->GetComponent<VornRunner::PlayerHorizontalMovement>();
-    world.Step(kDt);  // first ticks
+    world.Step(kPhysicsStep);  // first ticks
   }
   vorn::World world;
   vorn::SceneObject* runner = nullptr;
@@ -59,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Drags, PlayerHorizontalMovementDragTest,
 TEST_F(PlayerHorizontalMovementTest, SlidesAlongItsOwnXUntilTheFingerStops) {
   Load();
   steer->ChangePositionX(10);  // clamped to 4 pixels: 0.4 units a second
-  for (int i = 0; i < 10; ++i) world.Step(kDt);
-  EXPECT_NEAR(runner->position().x, 0.4f * 10 * kDt, 1e-5);
+  for (int i = 0; i < 10; ++i) world.Step(kPhysicsStep);
+  EXPECT_NEAR(runner->position().x, 0.4f * 10 * kPhysicsStep, 1e-5);
   steer->StopHorizontalMovement();
-  world.Step(kDt);
-  EXPECT_NEAR(runner->position().x, 0.4f * 10 * kDt, 1e-5);
+  world.Step(kPhysicsStep);
+  EXPECT_NEAR(runner->position().x, 0.4f * 10 * kPhysicsStep, 1e-5);
   EXPECT_FLOAT_EQ(steer->ChangeDirX(), 0.4f);  // stopping keeps the value
 }
 
@@ -71,7 +70,7 @@ TEST_F(PlayerHorizontalMovementTest, AWallSetAfterTheDragRefusesTheLeftOverValue
   Load();
   steer->ChangePositionX(-4);
   steer->isCollidingLeft = true;
-  for (int i = 0; i < 5; ++i) world.Step(kDt);
+  for (int i = 0; i < 5; ++i) world.Step(kPhysicsStep);
   EXPECT_EQ(runner->position(), vorn::Vec3{});
   EXPECT_FLOAT_EQ(steer->ChangeDirX(), -0.4f);
 }
@@ -79,7 +78,7 @@ TEST_F(PlayerHorizontalMovementTest, AWallSetAfterTheDragRefusesTheLeftOverValue
 TEST_F(PlayerHorizontalMovementTest, NotPermittedDoesNothing) {
   Load(R"(, "abilityPermitted": false, "rotate": true)");
   steer->ChangePositionX(4);
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_EQ(runner->position(), vorn::Vec3{});
   EXPECT_EQ(runner->rotation(), vorn::Quat::Identity());
 }
@@ -103,7 +102,7 @@ TEST_P(PlayerHorizontalMovementTurnTest, SnapsToAnAxisOrTheDiagonalAndFacesIt) {
   steer->ChangePositionX(c.x);
   steer->ChangePositionY(c.y);
   world.events().Clear();
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_FLOAT_EQ(steer->ChangeDirX(), c.snappedX);
   EXPECT_FLOAT_EQ(steer->ChangeDirY(), c.snappedY);
   EXPECT_EQ(world.events().HasLog("ok", "info"), c.logsOk);
@@ -114,7 +113,7 @@ TEST_P(PlayerHorizontalMovementTurnTest, SnapsToAnAxisOrTheDiagonalAndFacesIt) {
   EXPECT_EQ(runner->position(), vorn::Vec3{}) << "turning never moves the character";
   // The snapped values are kept; on the diagonal the sign rule is applied again each frame, so
   // with a negative x the side of y alternates while the finger holds still.
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_FLOAT_EQ(steer->ChangeDirX(), c.snappedX);
   EXPECT_FLOAT_EQ(steer->ChangeDirY(), c.nextY);
 }
@@ -138,7 +137,7 @@ class PlayerHorizontalMovementTurnRateTest : public PlayerHorizontalMovementTest
 TEST_P(PlayerHorizontalMovementTurnRateTest, AStrongDragTurnsAt800ForOneFrameOnly) {
   Load(R"(, "rotate": true, "positionChangeModifier": 1, "maxHorizontalSpeed": 100)");
   steer->ChangePositionX(GetParam().x);
-  world.Step(kDt);
+  world.Step(kPhysicsStep);
   EXPECT_NEAR(runner->eulerAngles().y, GetParam().degrees, 1e-3);
   EXPECT_EQ(steer->rotationSpeed, 100) << "the scene value is back after the step";
 }

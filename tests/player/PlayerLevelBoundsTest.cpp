@@ -6,14 +6,13 @@
 
 #include "engine/scene/World.h"
 #include "player/PlayerLevelBounds.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
-constexpr float kStep = 0.02f;
-
 vorn::ProjectSettings Project(bool withLevelManagerLayer = true) {
   vorn::ProjectSettings p;
-  p.fixedDeltaTime = kStep;
+  p.fixedDeltaTime = kPhysicsStep;
   if (withLevelManagerLayer) p.layerNames[9] = "LevelManager";
   p.layerNames[13] = "Obstacle";
   return p;
@@ -65,7 +64,7 @@ class PlayerLevelBoundsReach : public PlayerLevelBoundsTest, public ::testing::W
 TEST_P(PlayerLevelBoundsReach, ReportsAWallWithinReachOfThePivotOnTheWallLayerOnly) {
   const ReachCase c = GetParam();
   Load(Scene(R"(, "checkForward": true)", c.distance, c.layer, c.yaw));
-  world->Step(kStep * 3);
+  world->Step(kPhysicsStep * 3);
   EXPECT_EQ(reports, std::vector<bool>(3, c.hit));
   EXPECT_TRUE(runner->activeSelf());
 }
@@ -78,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Walls, PlayerLevelBoundsReach,
 
 TEST_F(PlayerLevelBoundsTest, MaskIsTheLevelManagerLayersBit) {
   Load(Scene(R"(, "checkForward": true)", 0.5f, 9));
-  world->Step(kStep);
+  world->Step(kPhysicsStep);
   EXPECT_EQ(bounds->levelManagerLayerMask, 1 << 9);
 }
 
 TEST_F(PlayerLevelBoundsTest, WithoutALevelManagerLayerTheMaskIsZeroAndNothingIsAWall) {
   Load(Scene(R"(, "checkForward": true)", 0.5f, 9), false);
-  world->Step(kStep * 2);
+  world->Step(kPhysicsStep * 2);
   EXPECT_EQ(bounds->levelManagerLayerMask, 0);
   EXPECT_EQ(reports, (std::vector<bool>{false, false}));
 }
@@ -99,7 +98,7 @@ class PlayerLevelBoundsFlags : public PlayerLevelBoundsTest, public ::testing::W
 
 TEST_P(PlayerLevelBoundsFlags, ForwardCheckGatesTheReportAndTheSelfDeactivation) {
   Load(Scene(GetParam().fields, 0.5f, 9));
-  for (int i = 0; i < 3; ++i) world->Step(kStep);
+  for (int i = 0; i < 3; ++i) world->Step(kPhysicsStep);
   EXPECT_EQ(reports, GetParam().reports);
   EXPECT_EQ(runner->activeSelf(), GetParam().activeAfter);
 }

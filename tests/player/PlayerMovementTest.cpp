@@ -9,14 +9,13 @@
 #include "engine/scene/World.h"
 #include "player/PlayerLevelBounds.h"
 #include "player/PlayerMovement.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
-constexpr float kStep = 0.02f;  // one physics step a frame
-
 vorn::ProjectSettings Project() {
   vorn::ProjectSettings p;
-  p.fixedDeltaTime = kStep;
+  p.fixedDeltaTime = kPhysicsStep;
   p.layerNames[8] = "Runner";
   p.layerNames[9] = "LevelManager";
   return p;
@@ -56,10 +55,10 @@ class PlayerMovementTest : public ::testing::Test {
     movement = walker->GetComponent<VornRunner::PlayerMovement>();
   }
   void Frame(const std::vector<vorn::Touch>& touches = {}) {
-    world->input().BeginFrame(kStep);
+    world->input().BeginFrame(kPhysicsStep);
     for (const vorn::Touch& t : touches) world->input().AddTouch(t);
     world->input().EndInput();
-    world->Step(kStep);
+    world->Step(kPhysicsStep);
   }
   float Yaw() const { return walker->eulerAngles().y; }
   vorn::Vec3 Ground() const { return {walker->position().x, 0, walker->position().z}; }
@@ -100,7 +99,7 @@ TEST_P(PlayerMovementDeadZone, SmallDragsDoNothingCountedOnesTurnAndWalkToTheTar
     return;
   }
   // the full walking step goes along the target heading while the body is still turning
-  EXPECT_NEAR(moved.Length(), 5 * kStep, 1e-4f);
+  EXPECT_NEAR(moved.Length(), 5 * kPhysicsStep, 1e-4f);
   EXPECT_LT(vorn::Distance(moved.Normalized(), c.way), 1e-4f);
   EXPECT_NE(movement->turnSmoothVelocity, 0.0f);
 }
@@ -116,7 +115,7 @@ TEST_F(PlayerMovementTest, TheWalkPerCallIsSpeedTimesFrameTimeWhateverTheDragLen
     Load(Scene(R"(, "checkForward": true)"));
     Frame();
     for (int i = 0; i < 10; ++i) Frame({Drag({0, length})});
-    EXPECT_NEAR(Ground().z, 10 * 5 * kStep, 1e-3f) << length;
+    EXPECT_NEAR(Ground().z, 10 * 5 * kPhysicsStep, 1e-3f) << length;
     EXPECT_NEAR(Ground().x, 0, 1e-4f) << length;
   }
 }
@@ -125,7 +124,7 @@ TEST_F(PlayerMovementTest, TwoMovingFingersGiveTwoTurnStepsAndTwoWalks) {
   Load(Scene(R"(, "checkForward": true)"));
   Frame();
   Frame({Drag({0, 5}, 0), Drag({0, 7}, 1)});
-  EXPECT_NEAR(Ground().z, 2 * 5 * kStep, 1e-4f);
+  EXPECT_NEAR(Ground().z, 2 * 5 * kPhysicsStep, 1e-4f);
 }
 
 TEST_F(PlayerMovementTest, WithoutWallReportsItOnlyTurns) {
@@ -166,7 +165,7 @@ TEST_F(PlayerMovementTest, AWallWithinReachAheadStopsTheWalkButNotTheTurn) {
   EXPECT_TRUE(movement->canMove);
   // it stops as soon as the 0.8 ray reaches the face, one walking step at most past that point
   EXPECT_GE(Ground().z, 2.0f - 0.8f - 1e-3f);
-  EXPECT_LE(Ground().z, 2.0f - 0.8f + 5 * kStep + 1e-3f);
+  EXPECT_LE(Ground().z, 2.0f - 0.8f + 5 * kPhysicsStep + 1e-3f);
   const float stoppedAt = Ground().z;
   for (int i = 0; i < 30; ++i) Frame({Drag({10, 0})});  // turning toward +x: the way ahead clears
   EXPECT_GT(Ground().x, 0.5f);
@@ -188,10 +187,10 @@ TEST(PlayerMovementSandboxTest, ADragNorthWalksToTheYardWallAndStops) {
   vorn::SceneObject* walker = world.FindByFileId("walker");
   ASSERT_NE(walker, nullptr);
   for (int i = 0; i < 400; ++i) {
-    world.input().BeginFrame(kStep);
+    world.input().BeginFrame(kPhysicsStep);
     world.input().AddTouch(Drag({0, 6}));
     world.input().EndInput();
-    world.Step(kStep);
+    world.Step(kPhysicsStep);
   }
   // the wall's inner face is at z = 8; the ray reaches 0.8 from the pivot
   EXPECT_NEAR(walker->position().z, 8.0f - 0.8f, 0.1f);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kGeneratorScene = R"({"objects": [
     {"id": "tree", "name": "Tree", "active": false, "position": [40, 0, 0]},
     {"id": "rock", "name": "Rock", "active": false, "position": [-40, 0, 0]},
     {"id": "bush", "name": "Bush", "active": false},
@@ -34,7 +34,7 @@ TEST(RandomGeneratorTest, PlacesOneActiveCopyOfACandidateAtItsOwnPose) {
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     vorn::Random::Seed(seed);
     vorn::World world;
-    const vorn::SceneLoadResult result = world.LoadSceneJson(kScene);
+    const vorn::SceneLoadResult result = world.LoadSceneJson(kGeneratorScene);
     ASSERT_TRUE(result.ok()) << result.error;
     world.Step(1.0F / 60);
     world.Step(1.0F / 60);

@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "scenery/RoundedQuadMesh.h"
+#include "tests/support/Steps.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ using vorn::Vec2;
 using vorn::Vec3;
 using VornRunner::RoundedQuadMesh;
 
-constexpr float kDt = 1.0F / 60;
 constexpr float kTolerance = 1e-5F;
 
 // A scene with one object carrying a RoundedQuadMesh; `fields` is the rest of
@@ -28,7 +28,7 @@ struct QuadScene {
     const vorn::SceneLoadResult result = world.LoadSceneJson(json);
     EXPECT_TRUE(result.ok()) << result.error;
     quad = world.FindObjectOfType<RoundedQuadMesh>();
-    world.Step(kDt);
+    world.Step(kFrameStep);
   }
   const vorn::Mesh& mesh() const { return quad->object().GetComponent<vorn::MeshFilter>()->mesh(); }
 
@@ -204,7 +204,7 @@ TEST(RoundedQuadMeshTest, FullRadiusOnEveryCornerGivesACircleOfRadiusSize) {
 TEST(RoundedQuadMeshTest, WithoutAutoUpdateFieldChangesWaitForUpdateMesh) {
   QuadScene scene(R"(, "CornerVertexCount": 2, "AutoUpdate": false)");
   scene.quad->Size = 3;
-  scene.world.Step(kDt);
+  scene.world.Step(kFrameStep);
   EXPECT_NEAR(scene.mesh().vertices[1].x, -1.0F, kTolerance);
 
   const vorn::BindableMethod* update = scene.quad->type().FindMethod("UpdateMesh");
@@ -218,12 +218,12 @@ TEST(RoundedQuadMeshTest, RunTimeChangesShowInTheNextFrame) {
   QuadScene scene(R"(, "CornerVertexCount": 2)");
 
   scene.quad->DoubleSided = true;
-  scene.world.Step(kDt);
+  scene.world.Step(kFrameStep);
   ASSERT_EQ(scene.mesh().vertices.size(), 18U);
   EXPECT_EQ(scene.mesh().vertices[9], (Vec3{0, 0, 0}));
 
   scene.quad->CreateUV = false;
-  scene.world.Step(kDt);
+  scene.world.Step(kFrameStep);
   EXPECT_TRUE(scene.mesh().uv.empty());
   EXPECT_EQ(scene.quad->uv().size(), 18U) << "the working array is kept";
   EXPECT_EQ(scene.mesh().vertices.size(), 18U);
@@ -239,7 +239,7 @@ TEST(RoundedQuadMeshTest, UnchangedRebuildsReuseEveryArray) {
 
   scene.quad->RoundTopRight = 0.3F;  // values change, sizes do not
   for (int i = 0; i < 3; ++i) {
-    scene.world.Step(kDt);
+    scene.world.Step(kFrameStep);
   }
 
   const void* workingAfter[] = {scene.quad->vertices().data(), scene.quad->normals().data(), scene.quad->uv().data(),
@@ -272,7 +272,7 @@ TEST(RoundedQuadMeshTest, UpdateMeshBeforeTheFirstTickBuildsTheArraysButHasNoMes
   ExpectNear(quad->vertices(), kOctagon);
   EXPECT_EQ(object.GetComponent<vorn::MeshFilter>(), nullptr);
 
-  world.Step(kDt);
+  world.Step(kFrameStep);
   EXPECT_NE(quad->UpdateMesh(), nullptr);
 }
 

@@ -7,18 +7,13 @@
 #include "engine/render/UIElements.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
+#include "tests/toolkit/ButtonStateNames.h"
 #include "toolkit/ControlsModeEvent.h"
 #include "toolkit/InputManager.h"
 #include "toolkit/VornEventManager.h"
 
 namespace {
-
-using ButtonStates = VornInput::ButtonStates;
-constexpr ButtonStates kOff = ButtonStates::Off;
-constexpr ButtonStates kDown = ButtonStates::ButtonDown;
-constexpr ButtonStates kHeld = ButtonStates::ButtonPressed;
-constexpr ButtonStates kUp = ButtonStates::ButtonUp;
-constexpr float kDt = 1.0F / 60;
 
 // A scene with one input manager, stepped frame by frame with scripted input.
 class InputManagerScene {
@@ -35,7 +30,7 @@ class InputManagerScene {
 
   // One frame: the listed buttons and raw axes change first; others keep their values.
   void Frame(const std::vector<std::pair<std::string, bool>>& buttons = {},
-             const std::vector<std::pair<std::string, float>>& axes = {}, float dt = kDt) {
+             const std::vector<std::pair<std::string, float>>& axes = {}, float dt = kFrameStep) {
     world.input().BeginFrame(dt);
     for (const auto& [name, held] : buttons) {
       world.input().SetButton(name, held);
@@ -275,7 +270,7 @@ TEST(InputManagerButtonsTest, SceneDataBindsOnScreenControlsToHandlersByName) {
             "onClick": [{"ref": "input", "component": "InputManager", "method": "SetHorizontalMovement",
                          "argument": 0.75}]}]}]})");
   ASSERT_TRUE(result.ok()) << result.error;
-  world.Step(kDt);
+  world.Step(kFrameStep);
   auto* manager = world.FindObjectOfType<InputManager>();
   const auto buttons = world.FindObjectsOfType<vorn::UIButton>();
   ASSERT_EQ(buttons.size(), 2U);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/toolkit/ButtonStateNames.h"
 #include "toolkit/VornEventManager.h"
 #include "toolkit/VornInput.h"
 
 namespace {
 
-using ButtonStates = VornInput::ButtonStates;
 using AxisTypes = VornInput::AxisTypes;
 using IMButton = VornInput::IMButton;
 
@@ -102,10 +102,6 @@ TEST_P(VornInputAxisTest, NextStateFollowsTheAxis) {
 
 constexpr AxisTypes kPos = AxisTypes::Positive;
 constexpr AxisTypes kNeg = AxisTypes::Negative;
-constexpr ButtonStates kOff = ButtonStates::Off;
-constexpr ButtonStates kDown = ButtonStates::ButtonDown;
-constexpr ButtonStates kHeld = ButtonStates::ButtonPressed;
-constexpr ButtonStates kUp = ButtonStates::ButtonUp;
 
 // For each axis direction: every state with the axis pressed and released, and
 // the threshold itself counting as pressed.

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "engine/scene/World.h"
+#include "tests/support/Steps.h"
 #include "touch/MobileControls.h"
 
 namespace {
-
-constexpr float kDt = 0.02f;
 
 vorn::Touch T(int finger, vorn::TouchPhase phase, vorn::Vec2 delta = {}) {
   vorn::Touch t;
@@ -32,10 +31,10 @@ class MobileControlsTest : public ::testing::Test {
     controls->EndedTouch.AddListener([this] { heard.push_back("ended"); });
   }
   std::vector<std::string> Frame(const std::vector<vorn::Touch>& touches) {
-    world.input().BeginFrame(kDt);
+    world.input().BeginFrame(kPhysicsStep);
     for (const vorn::Touch& t : touches) world.input().AddTouch(t);
     world.input().EndInput();
-    world.Step(kDt);
+    world.Step(kPhysicsStep);
     return std::exchange(heard, {});
   }
   vorn::World world;

@@ -6,17 +6,12 @@
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "tests/engine/math/VecExpect.h"
 
 namespace vorn {
 namespace {
 
 constexpr float kTol = 1e-5f;
-
-void ExpectVec3Near(Vec3 expected, Vec3 actual, float tol = kTol) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 TEST(MathUtilTest, RepeatAndPingPongWrapNegativeAndLargeInputs) {
   struct Case {

@@ -4,15 +4,10 @@
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "tests/engine/math/VecExpect.h"
 
 namespace vorn {
 namespace {
-
-void ExpectVec3Near(Vec3 expected, Vec3 actual, float tol = 1e-5f) {
-  EXPECT_NEAR(expected.x, actual.x, tol);
-  EXPECT_NEAR(expected.y, actual.y, tol);
-  EXPECT_NEAR(expected.z, actual.z, tol);
-}
 
 void ExpectSameRotation(Quat expected, Quat actual, float tolDegrees = 1e-2f) {
   EXPECT_LE(Quat::Angle(expected, actual), tolDegrees);

@@ -4,9 +4,12 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/CharacterController.h"
 
+// In the fixture's namespace, so its helpers need no using-declarations that would reach the
+// other test files compiled in the same batch.
+namespace physics_test {
+
 namespace {
 
-using physics_test::Box;
 using vorn::Vec3;
 
 struct MoveCase {
@@ -72,3 +75,5 @@ TEST(PhysicsCharacterSteps, InactiveControllerJustMoves) {
 }
 
 }  // namespace
+
+}  // namespace physics_test

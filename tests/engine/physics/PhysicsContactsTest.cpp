@@ -12,13 +12,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 
+// In the fixture's namespace, so its helpers need no using-declarations that would reach the
+// other test files compiled in the same batch.
+namespace physics_test {
+
 namespace {
 
-using physics_test::Box;
-using physics_test::Calls;
-using physics_test::ContactRecorder;
-using physics_test::Recorder;
-using physics_test::Sphere;
 using vorn::Vec3;
 
 class PhysicsContacts : public ::testing::Test {
@@ -268,3 +267,5 @@ TEST_F(PhysicsContacts, SceneFileFieldsShapeTheColliders) {
 }
 
 }  // namespace
+
+}  // namespace physics_test

@@ -6,9 +6,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Layers.h"
 
+// In the fixture's namespace, so its helpers need no using-declarations that would reach the
+// other test files compiled in the same batch.
+namespace physics_test {
+
 namespace {
 
-using physics_test::Box;
 using vorn::Vec3;
 
 class PhysicsRaycast : public ::testing::Test {
@@ -92,3 +95,5 @@ TEST_F(PhysicsRaycast, SeesCollidersThatMovedSinceTheLastStep) {
 }
 
 }  // namespace
+
+}  // namespace physics_test

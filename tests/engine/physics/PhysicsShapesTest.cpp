@@ -7,10 +7,12 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 
+// In the fixture's namespace, so its helpers need no using-declarations that would reach the
+// other test files compiled in the same batch.
+namespace physics_test {
+
 namespace {
 
-using physics_test::ContactRecorder;
-using physics_test::Recorder;
 using vorn::Vec3;
 
 struct Shape {
@@ -108,3 +110,5 @@ TEST(PhysicsShapes, EveryPairOfKindsMeetsAtItsSurfaces) {
 }
 
 }  // namespace
+
+}  // namespace physics_test

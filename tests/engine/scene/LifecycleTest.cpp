@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::string>& Calls() {
+std::vector<std::string>& LifecycleCalls() {
   static std::vector<std::string> calls;
   return calls;
 }
@@ -26,7 +26,7 @@ class Recorder : public vorn::SceneComponent {
   void OnPhysicsStep() override { Log("physics"); }
   void OnDeactivate() override { Log("deactivate"); }
   void OnDestroyed() override { Log("destroyed"); }
-  void Log(const char* step) { Calls().push_back(object().name() + ":" + step); }
+  void Log(const char* step) { LifecycleCalls().push_back(object().name() + ":" + step); }
   int value = 0;
   vorn::Ref<vorn::SceneObject> target;
   vorn::Ref<Recorder> peer;
@@ -39,8 +39,8 @@ void Recorder::Reflect(vorn::TypeBuilder<Recorder>& type) {
 
 class LifecycleTest : public ::testing::Test {
  protected:
-  void SetUp() override { Calls().clear(); }
-  std::vector<std::string> Take() { return std::exchange(Calls(), {}); }
+  void SetUp() override { LifecycleCalls().clear(); }
+  std::vector<std::string> Take() { return std::exchange(LifecycleCalls(), {}); }
   static vorn::ProjectSettings Project() {
     vorn::ProjectSettings p;
     p.fixedDeltaTime = 0.02f;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string>& Calls() {
+std::vector<std::string>& TickCalls() {
   static std::vector<std::string> calls;
   return calls;
 }
@@ -20,7 +20,7 @@ class Ticker : public vorn::SceneComponent {
  public:
   std::function<void()> onFrame;
   void OnFrame() override {
-    Calls().push_back(object().name());
+    TickCalls().push_back(object().name());
     if (onFrame) std::exchange(onFrame, {})();
   }
 };
@@ -30,14 +30,14 @@ class HiddenTicker : public vorn::SceneComponent {
   VORN_COMPONENT(HiddenTicker);
 
  private:
-  void OnLateFrame() override { Calls().push_back(object().name() + ":late"); }
+  void OnLateFrame() override { TickCalls().push_back(object().name() + ":late"); }
 };
 
 class PhysicsTicker : public vorn::SceneComponent {
   VORN_COMPONENT(PhysicsTicker);
 
  public:
-  void OnPhysicsStep() override { Calls().push_back(object().name() + ":physics"); }
+  void OnPhysicsStep() override { TickCalls().push_back(object().name() + ":physics"); }
 };
 
 // Adds nothing; ticks through its base's override.
@@ -62,10 +62,10 @@ void Idle::Reflect(vorn::TypeBuilder<Idle>&) {}
 
 class TickListTest : public ::testing::Test {
  protected:
-  void SetUp() override { Calls().clear(); }
+  void SetUp() override { TickCalls().clear(); }
   std::vector<std::string> Frame() {
     world.Step(0.02f);
-    return std::exchange(Calls(), {});
+    return std::exchange(TickCalls(), {});
   }
   Ticker* Add(const std::string& name) { return world.CreateObject(name).AddComponent<Ticker>(); }
   vorn::World world;
