@@ -1,10 +1,10 @@
 // The page's content and module, before the game starts (put in front of the module's script).
 // The content is web/pack-content.py's archives: a uint32 index length, the JSON index
 // [[path, size], ...], then the files' bytes; each is unpacked into the file system.
-//   - The page fetches index.data (the title, Day 1 and all the game's other files) from the
-//     moment the script runs, while the module downloads and compiles; the game starts once it is
-//     in. The other scenes (later.data) follow after the first frame, so a first visit waits only
-//     for what the title needs. Until they are in, taps and keys do not reach the game (the
+//   - The page fetches index.data (what the title needs: its scene and prefabs, the shaders, the
+//     project's settings, the font) from the moment the script runs, while the module downloads
+//     and compiles; the game starts once it is in. The other scenes and prefabs (later.data)
+//     follow after the first frame, so a first visit waits only for what the title needs. Until they are in, taps and keys do not reach the game (the
 //     title would open a level not yet there); window.vorn.contentComplete says when they are.
 //     A query that names a level, scene or the autoplayer loads both before the game starts.
 //   - The one-file page (web/single-page.py) carries one archive with everything and the module,

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Packs the game's content for the browser build: one archive the page loads into /content.
+"""Packs the game's content for the browser build: the archives the page loads into /content.
 
   web/pack-content.py CONTENT_DIR ARCHIVE [--add PATH=FILE]... [--later ARCHIVE --first SCENE...]
 
