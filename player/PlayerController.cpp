@@ -18,7 +18,14 @@ void PlayerController::FreezeController() { freeze = true; }
 
 void PlayerController::UnFreezeController() { freeze = false; }
 
-void PlayerController::OnCreate() { abilities.reserve(object().components().size()); }
+void PlayerController::OnCreate() {
+  // room for exactly the abilities the first tick will find: a clone has one, and a crowd
+  // keeps no unused room per runner
+  std::size_t count = 0;
+  for (const auto& c : object().components()) count += dynamic_cast<const PlayerAbility*>(c.get()) ? 1 : 0;
+  abilities.reserve(count);
+  self_ = vorn::detail::OwnerOf(&object());
+}
 
 void PlayerController::OnFirstTick() {
   anim = object().GetComponentInChildren<vorn::Animator>();
@@ -29,8 +36,9 @@ void PlayerController::OnFirstTick() {
 
 void PlayerController::OnFrame() {
   if (freeze) return;
+  // the abilities found at the first tick sit on this running object, which is alive
   for (const vorn::Ref<PlayerAbility>& ref : abilities) {
-    PlayerAbility* ability = ref.Get();
+    PlayerAbility* ability = ref.GetKnowing(self_);
     if (ability && ability->enabled()) ability->ProcessAbility();
   }
 }

@@ -34,6 +34,7 @@ class PlayerController : public vorn::SceneComponent {
  private:
   std::vector<vorn::Ref<PlayerAbility>> abilities;
   bool freeze = false;
+  vorn::detail::Owner self_;  // this object, as the abilities' references name it
 };
 
 }  // namespace VornRunner

@@ -17,6 +17,7 @@
 // high-water mark there.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "crowd/ObjectPool.h"
 #include "crowd/ParticlePool.h"
 #include "engine/core/Services.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/World.h"
 #include "player/PlayerController.h"
 #include "support/AllocationCounter.h"
@@ -95,12 +97,28 @@ vorn::ProjectSettings GameProject() {
   return *project;
 }
 
+class BenchSpawner;
+
+// Bench-only: rides on each pooled clone and tells the spawner when the clone leaves play, so
+// the spawner refills only the lanes that lost a clone instead of looking at every slot.
+class LaneWatch : public vorn::SceneComponent {
+  VORN_COMPONENT(LaneWatch);
+
+ public:
+  BenchSpawner* spawner = nullptr;
+  VornRunner::PlayerController* controller = nullptr;
+  int side = 0;
+  int slot = -1;  // the lane slot the clone fills, or -1 while pooled
+  void OnDeactivate() override;
+};
+
 // Bench-only: after each frame's steps, a clone from the pool takes over each lost clone's slot
 // at its side's start line, running at once (the bench keeps both crowds moving the whole time).
 class BenchSpawner : public vorn::SceneComponent {
  public:
   int cols = 1;
   std::vector<vorn::SceneObject*> slots[2];
+  std::vector<int> lostSlots[2];  // slots whose clone left play since the last late frame
   int64_t lost[2] = {0, 0};
   int64_t shortages = 0;
   int64_t burstPeaks = 0;
@@ -114,36 +132,63 @@ class BenchSpawner : public vorn::SceneComponent {
   bool Place(int side, int slot, float z) {
     vorn::SceneObject* clone = Pool(side).GetPooledObject();
     if (!clone) return false;
+    // the watch is the copy's last component: Fill added it after the pool built the copy
+    auto& watch = static_cast<LaneWatch&>(*clone->components().back());
     clone->SetPosition({LaneX(slot), 0, z});
+    watch.slot = slot;
     clone->SetActive(true);
-    clone->GetComponent<VornRunner::PlayerController>()->SetEnabled(true);
+    watch.controller->SetEnabled(true);
     slots[side][static_cast<std::size_t>(slot)] = clone;
     return true;
   }
   void Fill(int n) {
     for (int side = 0; side < 2; ++side) {
+      for (const auto& copy : Pool(side).pooledObjects) {
+        auto* watch = copy.Get()->AddComponent<LaneWatch>();
+        watch->spawner = this;
+        watch->controller = copy.Get()->GetComponent<VornRunner::PlayerController>();
+        watch->side = side;
+      }
       slots[side].assign(static_cast<std::size_t>(n), nullptr);
+      lostSlots[side].reserve(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i) {
         const float z = kStartZ + kSpacing * static_cast<float>(i / cols);
         Place(side, i, side == 0 ? -z : z);
       }
     }
   }
+  void Lost(int side, int slot) { lostSlots[side].push_back(slot); }
   void OnLateFrame() override {
     for (int side = 0; side < 2; ++side) {
       const float z = side == 0 ? -kStartZ : kStartZ;
-      std::vector<vorn::SceneObject*>& s = slots[side];
-      for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i]->activeSelf()) continue;
+      // lanes in slot order, as a pass over every slot would refill them
+      std::vector<int>& lostNow = lostSlots[side];
+      std::sort(lostNow.begin(), lostNow.end());
+      std::size_t waiting = 0;  // lanes the empty pool could not refill try again next frame
+      for (const int slot : lostNow) {
         ++lost[side];
-        if (!Place(side, static_cast<int>(i), z)) ++shortages;
+        if (!Place(side, slot, z)) {
+          ++shortages;
+          lostNow[waiting++] = slot;
+        }
       }
+      lostNow.resize(waiting);
     }
     // the last burst of a pool in use means the pool came close to running dry
     if (const auto& b = VornRunner::ParticlePool::ParticleInstance->pooledObjects; !b.empty() && b.back()->activeSelf())
       ++burstPeaks;
   }
 };
+
+// registered, so it is known to tick in no step
+VORN_REGISTER_COMPONENT(LaneWatch, "")
+void LaneWatch::Reflect(vorn::TypeBuilder<LaneWatch>&) {}
+
+void LaneWatch::OnDeactivate() {
+  if (slot < 0) return;
+  spawner->Lost(side, slot);
+  slot = -1;
+}
 
 struct Match {
   explicit Match(int n) {

@@ -122,6 +122,7 @@ Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
 Quat Quat::Inverse() const {
   const float n = Dot(*this, *this);
   if (n <= 0.0f) return Identity();
+  if (n == 1.0f) return {-x, -y, -z, w};  // what the divisions by one give, without them
   return {-x / n, -y / n, -z / n, w / n};
 }
 

@@ -44,6 +44,11 @@ class Ref {
   void Reset(T* target);
   /// The target, or nullptr when empty or destroyed.
   T* Get() const { return (ptr_ && detail::IsAlive(owner_)) ? ptr_ : nullptr; }
+  /// As Get, for a caller that knows `alive` is in its world (a running component knows it of
+  /// its own object): a target on that object needs no look-up.
+  T* GetKnowing(const detail::Owner& alive) const {
+    return owner_.world == alive.world && owner_.id == alive.id ? ptr_ : Get();
+  }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -1,6 +1,8 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/InactiveSet.h"
@@ -10,6 +12,19 @@ namespace vorn {
 
 namespace {
 float SafeInverse(float v) { return v == 0 ? 0 : 1.0f / v; }
+
+// A value that the identity rotation and a unit scale give back bit for bit: finite and not a
+// negative zero (the products with zero inside a rotation can turn those). Crowds stand under
+// rows and blocks that neither turn nor scale, so their moves skip that arithmetic.
+bool Plain(float c) {
+  uint32_t bits;
+  std::memcpy(&bits, &c, sizeof bits);
+  return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;
+}
+bool Plain(Vec3 v) { return Plain(v.x) && Plain(v.y) && Plain(v.z); }
+bool Unturned(Quat q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+bool Unscaled(Vec3 s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+Vec3 Rotated(Quat q, Vec3 v) { return Unturned(q) && Plain(v) ? v : q * v; }
 }  // namespace
 
 SceneObject::SceneObject(World& world, ObjectId id, std::string name)
@@ -47,13 +62,17 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
-  Vec3 local = localPosition_ + localRotation_ * Vec3::Scale(localScale_, p);
+  const Vec3 scaled = Unscaled(localScale_) && Plain(p) ? p : Vec3::Scale(localScale_, p);
+  const Vec3 local = localPosition_ + Rotated(localRotation_, scaled);
   return parent_ ? parent_->TransformPoint(local) : local;
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 w) const {
   const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
-  const Vec3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+  const Vec3 offset = inParent - localPosition_;
+  const Vec3 unrotated = Unturned(localRotation_) && Plain(offset) ? offset : localRotation_.Inverse() * offset;
+  // a unit scale divides by one: the same values without the divisions (a horde's rows and blocks)
+  if (Unscaled(localScale_)) return unrotated;
   return {unrotated.x * SafeInverse(localScale_.x), unrotated.y * SafeInverse(localScale_.y),
           unrotated.z * SafeInverse(localScale_.z)};
 }
@@ -97,7 +116,7 @@ void SceneObject::SetRotation(Quat q) {
 }
 
 void SceneObject::Translate(Vec3 delta, Space space) {
-  if (space == Space::Self) delta = rotation() * delta;
+  if (space == Space::Self) delta = Rotated(rotation(), delta);
   SetPosition(position() + delta);
 }
 

@@ -19,7 +19,7 @@ enum class Space { Self, World };
 /// An object of the scene: name, tag, layer, active flag, a transform in a parent-child
 /// hierarchy, and its components in attachment order. Objects are made by the World (scene
 /// loads, spawns, CreateObject) and removed by it at the end of the frame they are destroyed in.
-class SceneObject {
+class alignas(64) SceneObject {
  public:
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
@@ -100,14 +100,13 @@ class SceneObject {
   void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
   void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
 
-  /// Local point of this object to world space (position, rotation and scale applied).
   /// Asks the cache for the layer and transform ahead of a pass that will read them.
   void PrefetchTransform() const {
-    __builtin_prefetch(&layer_);
     __builtin_prefetch(&parent_);
     __builtin_prefetch(&worldPosition_);
   }
 
+  /// Local point of this object to world space (position, rotation and scale applied).
   Vec3 TransformPoint(Vec3 localPoint) const;
   /// World point into this object's local space (the inverse of TransformPoint).
   Vec3 InverseTransformPoint(Vec3 worldPoint) const;
@@ -205,28 +204,30 @@ class SceneObject {
   void RefreshRotation() const;
   void RefreshScale() const;
 
-  World* world_;
-  ObjectId id_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  std::string fileId_;
+  // What a crowd's passes read every frame (a move, a physics sync) comes first, on the
+  // object's first cache line: the parent, the local values, the layer and the flags.
+  SceneObject* parent_ = nullptr;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
   int layer_ = 0;
   mutable uint8_t stale_ = kAllStale;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool persistent_ = false;
-  uint64_t creationOrder_ = 0;
-  Vec3 localPosition_;
-  Quat localRotation_;
-  Vec3 localScale_ = Vec3::One();
-  SceneObject* parent_ = nullptr;
   // The world values as the parent chain gives them, valid where stale_ has no bit for them;
   // unused by objects without a parent.
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_ = Vec3::One();
   std::vector<SceneObject*> children_;
+  World* world_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  std::string fileId_;
+  uint64_t creationOrder_ = 0;
   std::vector<std::unique_ptr<SceneComponent>> components_;
   InactiveSet* inactiveSet_ = nullptr;  // the list told when activeInHierarchy_ changes
   uint32_t inactiveSetIndex_ = 0;

@@ -20,6 +20,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/CrowdBroadphase.h"
 #include "engine/physics/detail/ShapeTests.h"
+#include "engine/scene/IndexSet.h"
 #include "engine/scene/World.h"
 
 namespace vorn::detail {
@@ -132,7 +133,10 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     Vec3 prevCenter;
     Vec3 lo, hi;  // padded world box
     std::unique_ptr<btConvexInternalShape> shape;
-    btCollisionObject object;  // a sphere's is placed only when Bullet is asked about it
+    // Boxes and capsules keep a Bullet object where they stand; a sphere has none of its own and
+    // is placed on one of the system's seats when Bullet is asked about it (a crowd's runners
+    // are spheres, and this is most of what each would carry).
+    std::unique_ptr<btCollisionObject> object;
   };
   struct Touch {
     uint64_t key;
@@ -172,7 +176,9 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   uint32_t MaskOf(int layer) const { return world_.project().collisionMask[layer & 31]; }
   void Refresh(Body& b);
   /// The body's Bullet object where the body is (spheres are placed on demand).
-  static btCollisionObject& Placed(Body& b);
+  /// The body's Bullet object where the body is: its own, or for a sphere the given seat (a
+  /// Bullet call about two bodies puts them on different seats).
+  btCollisionObject& Placed(Body& b, int seat = 0);
   void RebuildShape(Body& b, const WorldShape& dims);
   template <class Shape, class... Args>
   void Make(Body& b, Args&&... args);
@@ -197,6 +203,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
   std::vector<std::unique_ptr<Body>> bodies_;           // index = broadphase slot; empty once forgotten
   std::vector<uint32_t> freeSlots_;
+  IndexSet live_;  // the slots of the bodies in play, so a sync passes over no pooled spare
   CrowdBroadphase broadphase_;
   std::size_t reserved_ = 0;  // colliders the lists below have room for
   uint32_t nextSerial_ = 1;
@@ -215,6 +222,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::vector<uint64_t> currentKeys_;
   std::vector<Entry> fresh_;
   Collision collision_;
+  btCollisionObject seats_[2];
 };
 
 namespace {
@@ -341,7 +349,6 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     body->collider = &c;
     body->owner = &c.object();
     body->layer = body->owner->layer();
-    body->object.setUserPointer(body);
     body->sphere = dynamic_cast<const SphereCollider*>(&c);
     // The shape as it is now, so a first entry later on (a pooled copy) allocates nothing.
     RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
@@ -366,6 +373,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
       fresh_.reserve(2 * reserved_);
       sweepers_.reserve(reserved_);
       freeSlots_.reserve(reserved_);
+      live_.Reserve(reserved_);
     }
     broadphase_.Resize(n);
   } else {
@@ -373,6 +381,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     if (body->active) return;
   }
   body->active = true;
+  live_.Insert(static_cast<std::size_t>(c.physicsSlot_));
   body->serial = nextSerial_++;
   if (nextSerial_ == 0) nextSerial_ = 1;
   body->hasPrev = false;
@@ -384,6 +393,7 @@ void BulletPhysicsSystem::Leave(Collider& c) {
   Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
   b.active = false;
   b.hasPrev = false;
+  live_.Erase(static_cast<std::size_t>(c.physicsSlot_));
   broadphase_.Clear(static_cast<uint32_t>(c.physicsSlot_));
 }
 
@@ -392,6 +402,7 @@ void BulletPhysicsSystem::Forget(Collider& c) {
     // The slot stays empty until a new collider takes it, so no other body moves.
     const auto slot = static_cast<uint32_t>(c.physicsSlot_);
     bodies_[slot].reset();
+    live_.Erase(slot);
     freeSlots_.push_back(slot);
     broadphase_.Clear(slot);
   }
@@ -437,11 +448,19 @@ void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
     auto* same = static_cast<Shape*>(old);
     same->~Shape();
     new (same) Shape(std::forward<Args>(args)...);
-    b.object.setCollisionShape(same);
+    if (b.object) b.object->setCollisionShape(same);
     return;
   }
   auto shape = std::make_unique<Shape>(std::forward<Args>(args)...);
-  b.object.setCollisionShape(shape.get());
+  if (b.dims.kind != ColliderShape::Kind::Sphere) {
+    if (!b.object) {
+      b.object = std::make_unique<btCollisionObject>();
+      b.object->setUserPointer(&b);
+    }
+    b.object->setCollisionShape(shape.get());
+  } else {
+    b.object.reset();
+  }
   b.shape = std::move(shape);
 }
 
@@ -477,36 +496,45 @@ void BulletPhysicsSystem::Refresh(Body& b) {
     b.hi = b.center + Vec3{r, r, r};
     return;
   }
-  b.object.setWorldTransform(btTransform(Bt(b.rotation), Bt(b.center)));
-  ShapeBox(*b.shape, b.object.getWorldTransform(), b.lo, b.hi);
+  b.object->setWorldTransform(btTransform(Bt(b.rotation), Bt(b.center)));
+  ShapeBox(*b.shape, b.object->getWorldTransform(), b.lo, b.hi);
 }
 
-btCollisionObject& BulletPhysicsSystem::Placed(Body& b) {
-  if (b.dims.kind == ColliderShape::Kind::Sphere) b.object.getWorldTransform().setOrigin(Bt(b.center));
-  return b.object;
+btCollisionObject& BulletPhysicsSystem::Placed(Body& b, int seat) {
+  if (b.object) return *b.object;
+  btCollisionObject& o = seats_[seat];
+  o.setCollisionShape(b.shape.get());
+  o.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(b.center)));
+  o.setUserPointer(&b);
+  return o;
 }
 
 void BulletPhysicsSystem::Sync(bool detecting) {
   if (detecting) sweepers_.clear();
   // A crowd's bodies, their objects and colliders lie scattered on the heap and this pass is
   // bound by fetching them: bodies far ahead are asked for first, what they point at nearer.
+  // Only the bodies in play are visited, in slot order.
   constexpr std::size_t kBodyAhead = 16, kOwnerAhead = 8;
-  const std::size_t count = bodies_.size();
-  for (std::size_t slot = 0; slot < std::min(count, kBodyAhead); ++slot)
-    if (bodies_[slot]) __builtin_prefetch(bodies_[slot].get());
-  for (std::size_t slot = 0; slot < count; ++slot) {
-    if (slot + kBodyAhead < count && bodies_[slot + kBodyAhead]) __builtin_prefetch(bodies_[slot + kBodyAhead].get());
-    if (slot + kOwnerAhead < count && bodies_[slot + kOwnerAhead]) {
-      const Body& next = *bodies_[slot + kOwnerAhead];
-      if (next.active) {
-        next.owner->PrefetchTransform();
-        if (next.sphere) __builtin_prefetch(&next.sphere->radius);
-        broadphase_.Prefetch(static_cast<uint32_t>(slot + kOwnerAhead));
-      }
+  constexpr std::size_t npos = IndexSet::npos;
+  std::size_t bodyAhead = live_.FindFirst(), ownerAhead = bodyAhead;
+  for (std::size_t k = 0; k < kBodyAhead && bodyAhead != npos; ++k) {
+    __builtin_prefetch(bodies_[bodyAhead].get());
+    bodyAhead = live_.FindNext(bodyAhead + 1);
+  }
+  for (std::size_t k = 0; k < kOwnerAhead && ownerAhead != npos; ++k) ownerAhead = live_.FindNext(ownerAhead + 1);
+  for (std::size_t slot = live_.FindFirst(); slot != npos; slot = live_.FindNext(slot + 1)) {
+    if (bodyAhead != npos) {
+      __builtin_prefetch(bodies_[bodyAhead].get());
+      bodyAhead = live_.FindNext(bodyAhead + 1);
     }
-    if (!bodies_[slot]) continue;
+    if (ownerAhead != npos) {
+      const Body& next = *bodies_[ownerAhead];
+      next.owner->PrefetchTransform();
+      if (next.sphere) __builtin_prefetch(&next.sphere->radius);
+      broadphase_.Prefetch(static_cast<uint32_t>(ownerAhead));
+      ownerAhead = live_.FindNext(ownerAhead + 1);
+    }
     Body& b = *bodies_[slot];
-    if (!b.active) continue;
     Refresh(b);
     broadphase_.Set(static_cast<uint32_t>(slot), b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
     if (!detecting) continue;
@@ -595,11 +623,13 @@ void BulletPhysicsSystem::TestPair(Body& a, Body& b) {
 uint32_t BulletPhysicsSystem::ContactsOf(Touch& t) {
   t.begin = static_cast<uint32_t>(contacts_.size());
   PairContacts found;
-  found.self = &t.a->object;
+  btCollisionObject& a = Placed(*t.a, 0);
+  btCollisionObject& b = Placed(*t.b, 1);
+  found.self = &a;
   found.out = &contacts_;
   found.begin = contacts_.size();
   found.m_closestDistanceThreshold = kEdgeRounding;
-  collisionWorld_->contactPairTest(&Placed(*t.a), &Placed(*t.b), found);
+  collisionWorld_->contactPairTest(&a, &b, found);
   t.count = static_cast<uint32_t>(contacts_.size()) - t.begin;
   return t.count;
 }
@@ -624,8 +654,9 @@ void BulletPhysicsSystem::CollectSweeps() {
       points.clear();
       SweepCollector collector;
       collector.points = &points;
-      btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &Placed(other), other.shape.get(),
-                                          other.object.getWorldTransform(), collector, 0);
+      btCollisionObject& placed = Placed(other, 1);
+      btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &placed, other.shape.get(),
+                                          placed.getWorldTransform(), collector, 0);
       for (std::size_t i = 0; i + 1 < points.size(); i += 2)
         sweepHits_.push_back({&other, V(points[i]), V(points[i + 1])});
     });
@@ -730,6 +761,7 @@ bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance
   const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
   const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
   btCollisionWorld::ClosestRayResultCallback ray(from, to);
+  Body* hitBody = nullptr;
   ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // tighter than the default caster
   // Piece by piece from the origin, so the search ends at the piece of the first hit.
   const float piece = std::max(kRayPieceColumns * broadphase_.ColumnWidth(), 1.0f);
@@ -739,8 +771,10 @@ bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance
     broadphase_.Query(Min(a, b), Max(a, b), [&](uint32_t slot) {
       Body& body = *bodies_[slot];
       if ((GroupOf(body.layer) & layerMask) == 0 || !body.active || body.owner->destroyed()) return;
-      btCollisionWorld::rayTestSingle(fromT, toT, &Placed(body), body.shape.get(), body.object.getWorldTransform(),
-                                      ray);
+      btCollisionObject& placed = Placed(body);
+      const btScalar before = ray.m_closestHitFraction;
+      btCollisionWorld::rayTestSingle(fromT, toT, &placed, body.shape.get(), placed.getWorldTransform(), ray);
+      if (ray.m_closestHitFraction < before) hitBody = &body;  // the seat a sphere sat on is the next one's
     });
     if (ray.hasHit() && ray.m_closestHitFraction * reach <= end) break;
   }
@@ -750,7 +784,7 @@ bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance
     const btVector3 n = ray.m_hitNormalWorld;
     hit->normal = n.fuzzyZero() ? -dir : V(n.normalized());
     hit->distance = ray.m_closestHitFraction * reach;
-    hit->collider = static_cast<Body*>(ray.m_collisionObject->getUserPointer())->collider;
+    hit->collider = hitBody->collider;
   }
   return true;
 }
@@ -766,7 +800,8 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
   const auto slot = static_cast<uint32_t>(controller.physicsSlot_);
   Body& self = *bodies_[slot];
   Refresh(self);  // where the object stands now, whatever the last sync saw
-  const btQuaternion rotation = self.object.getWorldTransform().getRotation();
+  const btQuaternion rotation =
+      self.object ? self.object->getWorldTransform().getRotation() : btQuaternion::getIdentity();
   const float gap = std::max(controller.skinWidth, 0.001f);
   const uint32_t mask = MaskOf(self.layer);
   const Vec3 start = self.center;
@@ -787,8 +822,9 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
       Body& b = *bodies_[other];
       if (&b == &self || (GroupOf(b.layer) & mask) == 0) return;
       if (!b.active || b.collider->isTrigger || b.owner == self.owner || b.owner->destroyed()) return;
-      btCollisionWorld::objectQuerySingle(self.shape.get(), fromT, toT, &Placed(b), b.shape.get(),
-                                          b.object.getWorldTransform(), sweep, 0);
+      btCollisionObject& placed = Placed(b);
+      btCollisionWorld::objectQuerySingle(self.shape.get(), fromT, toT, &placed, b.shape.get(),
+                                          placed.getWorldTransform(), sweep, 0);
     });
     if (!sweep.hasHit()) {
       at = at + remaining;

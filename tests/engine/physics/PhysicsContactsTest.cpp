@@ -266,6 +266,64 @@ TEST_F(PhysicsContacts, SceneFileFieldsShapeTheColliders) {
   EXPECT_EQ(hit.object()->name(), "Top");
 }
 
+TEST_F(PhysicsContacts, ACrowdThatComesGoesAndJumpsIsMetWhereItStandsNow) {
+  // A pool's worth of spheres: some leave play, some come back elsewhere, some are destroyed and
+  // their slots taken by new ones. A sweeping probe then meets exactly the ones in play, where
+  // their objects stand now.
+  constexpr int kCount = 96;
+  std::vector<vorn::SceneObject*> crowd;
+  for (int i = 0; i < kCount; ++i)
+    crowd.push_back(&Sphere(world, "C" + std::to_string(i), {2.0f * i, 0, 0}, 0.3f, true));
+  Step();
+  std::vector<bool> inPlay(kCount, true);
+  for (int i = 0; i < kCount; ++i) {
+    if (i % 3 == 0) {
+      crowd[i]->SetActive(false);
+      inPlay[i] = false;
+    } else if (i % 7 == 0) {
+      crowd[i]->SetPosition({2.0f * i, 0, 50});  // away from the probe's path
+      inPlay[i] = false;
+    }
+  }
+  Step();
+  for (int i = 0; i < kCount; i += 9) {
+    crowd[i]->SetPosition({2.0f * i, 0, 0});
+    crowd[i]->SetActive(true);  // back, where it stood
+    inPlay[i] = true;
+  }
+  for (int i = 1; i < kCount; i += 10) {
+    world.Destroy(*crowd[i]);
+    crowd[i] = nullptr;
+    inPlay[i] = false;
+  }
+  Step();
+  std::vector<vorn::SceneObject*> newcomers;
+  for (int i = 1; i < kCount; i += 10)
+    newcomers.push_back(&Sphere(world, "N" + std::to_string(i), {2.0f * i + 1, 0, 0}, 0.3f, true));
+  Step();
+
+  // Rays down through every place a sphere could be.
+  for (int i = 0; i < kCount; ++i) {
+    const bool hit = vorn::Raycast({2.0f * i, 5, 0}, {0, -1, 0}, 10, vorn::kDefaultRaycastLayers);
+    EXPECT_EQ(hit, static_cast<bool>(inPlay[i])) << "sphere " << i;
+  }
+  for (vorn::SceneObject* n : newcomers) {
+    vorn::RaycastHit at;
+    ASSERT_TRUE(vorn::Raycast(n->position() + Vec3{0, 5, 0}, {0, -1, 0}, at)) << n->name();
+    EXPECT_EQ(at.object(), n);
+  }
+  // A trigger swept along the row at once meets every sphere in play and nothing else.
+  vorn::SceneObject& probe = Sphere(world, "Probe", {-10, 0, 0}, 0.4f, false);
+  ContactRecorder& met = Recorder(probe);
+  for (float x = -10; x < 2.0f * kCount + 4; x += 0.5f) {
+    probe.SetPosition({x, 0, 0});
+    Step();
+  }
+  int expected = static_cast<int>(newcomers.size());
+  for (bool b : inPlay) expected += b ? 1 : 0;
+  EXPECT_EQ(met.triggers, expected);
+}
+
 }  // namespace
 
 }  // namespace physics_test

@@ -2,7 +2,9 @@
 // change up the chain they must be exactly what walking the parent chain gives.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,55 @@ TEST(WorldTransform, ASpawnedCopyUnderAParentReadsItsNewPlace) {
   ExpectSame(copy, "spawned under a parent");
   parent.SetLocalPosition({20, 0, 0});
   ExpectSame(copy, "the parent moved");
+}
+
+// Bit for bit, so that a negative zero or a value that is not finite counts.
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+TEST(WorldTransform, UnturnedUnscaledChainsGiveTheFullArithmeticsBits) {
+  // Rows and blocks of a horde neither turn nor scale; points through them must come out as the
+  // full rotation and scale arithmetic gives them, signs of zero and odd values included.
+  World world;
+  SceneObject& block = world.CreateObject("block");
+  block.SetLocalPosition({7, 0, -14});
+  SceneObject& row = world.CreateObject("row");
+  row.SetParent(&block, false);
+  row.SetLocalPosition({0, 0, -0.7f});
+  SceneObject& clone = world.CreateObject("clone");
+  clone.SetParent(&row, false);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Vec3> points = {{0, 0, 0},        {-0.0f, 0, 0},   {0, -0.0f, -0.0f},
+                                    {2.1f, 0, 0.75f}, {-7, 0, -14},    {1e-40f, -1e-40f, 0},
+                                    {inf, 0, 1},      {0, nan, -0.0f}, {3e38f, -3e38f, 0}};
+  const auto full = [](const SceneObject& o, Vec3 p) {
+    for (const SceneObject* a = &o; a; a = a->parent())
+      p = a->localPosition() + a->localRotation() * Vec3::Scale(a->localScale(), p);
+    return p;
+  };
+  const auto fullInverse = [](const SceneObject& o, Vec3 w) {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* a = &o; a; a = a->parent()) chain.insert(chain.begin(), a);
+    for (const SceneObject* a : chain) {
+      const Vec3 u = a->localRotation().Inverse() * (w - a->localPosition());
+      const Vec3 s = a->localScale();
+      w = {u.x * (1.0f / s.x), u.y * (1.0f / s.y), u.z * (1.0f / s.z)};
+    }
+    return w;
+  };
+  for (const Vec3 p : points) {
+    EXPECT_TRUE(SameBits(row.TransformPoint(p), full(row, p))) << p.x << " " << p.y << " " << p.z;
+    EXPECT_TRUE(SameBits(row.InverseTransformPoint(p), fullInverse(row, p))) << p.x << " " << p.y << " " << p.z;
+    clone.SetLocalPosition(p);
+    EXPECT_TRUE(SameBits(clone.position(), full(row, p))) << p.x << " " << p.y << " " << p.z;
+  }
+  // A forward step in the clone's own axes, as the runners take it.
+  clone.SetLocalPosition({0.7f, 0, 0});
+  for (const Vec3 step : {Vec3{0, 0, 0.0833f}, Vec3{-0.0f, 0, 0.05f}, Vec3{0, 0, -0.0f}}) {
+    const Vec3 before = clone.position();
+    clone.Translate(step, Space::Self);
+    const Vec3 wanted = fullInverse(row, before + clone.rotation() * step);
+    EXPECT_TRUE(SameBits(clone.localPosition(), wanted)) << step.x << " " << step.y << " " << step.z;
+  }
 }
 
 }  // namespace
