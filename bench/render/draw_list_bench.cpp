@@ -1,4 +1,4 @@
-// Building one frame's draw list: 5,000 or 20,000 running clones, 20 trails of 200 points and
+// Building one frame's draw list: 5,000, 10,000 or 20,000 running clones, 20 trails of 200 points and
 // 20 particle systems of 100 particles, with an overlay text. Reports the CPU time of a build
 // and the heap allocations of a steady-state frame (which must be 0).
 #include <benchmark/benchmark.h>
@@ -90,7 +90,7 @@ void BM_DrawListBuild(benchmark::State& state) {
   state.counters["ribbon_vertices"] = static_cast<double>(list.ribbons().size());
   state.counters["particles"] = static_cast<double>(list.particles().size());
 }
-BENCHMARK(BM_DrawListBuild)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListBuild)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -57,7 +57,7 @@ DrawList::DrawList() { kinds_.reserve(256); }
 
 DrawList::~DrawList() = default;
 
-DrawList::Kind DrawList::KindOf(const ComponentType& type, const void* component) {
+DrawList::KindOfType DrawList::KindOf(const ComponentType& type, const void* component) {
   auto it = kinds_.find(&type);
   if (it != kinds_.end()) return it->second;
   const auto* c = static_cast<const SceneComponent*>(component);
@@ -76,8 +76,15 @@ DrawList::Kind DrawList::KindOf(const ComponentType& type, const void* component
     kind = Kind::Text;
   else if (dynamic_cast<const UIElement*>(c))
     kind = Kind::Rect;
-  kinds_.emplace(&type, kind);
-  return kind;
+  // A drawing class gets its place in drawnTypes_; past 255 of them, objects holding the
+  // newer ones take the slow path (overflow) every frame.
+  KindOfType k{kind, 255};
+  if (kind != Kind::Other && drawnTypes_.size() < 255) {
+    k.type = static_cast<uint8_t>(drawnTypes_.size());
+    drawnTypes_.push_back(&type);
+  }
+  kinds_.emplace(&type, k);
+  return k;
 }
 
 void DrawList::BuildCamera(World& world) {
@@ -153,7 +160,7 @@ const DrawList::Surface& DrawList::SurfaceOf(const Material* m) {
 }
 
 uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
-  const int slot = key.figures ? kBuiltinShapeCount + 1 + (key.coarse ? 1 : 0)
+  const int slot = key.figures ? kBuiltinShapeCount + 1 + static_cast<int>(key.detail)
                                : (key.mesh ? kBuiltinShapeCount : static_cast<int>(key.shape));
   const auto cached = static_cast<std::size_t>(lastBatch_[slot]);
   if (cached < keys_.size() && keys_[cached] == key) return static_cast<uint32_t>(cached);
@@ -167,7 +174,7 @@ uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
   b.shape = key.shape;
   b.mesh = key.mesh;
   b.figures = key.figures;
-  b.coarse = key.coarse;
+  b.detail = key.detail;
   b.shader = key.shader;
   b.transparent = key.transparent;
   b.material = key.material;
@@ -202,7 +209,7 @@ std::span<const FigureInstance> DrawList::figures(const MeshBatch& batch) const 
 }
 
 void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) {
-  BatchKey key{BuiltinShape::Box, nullptr, false, false, SurfaceShader::Lit, false, nullptr};
+  BatchKey key{BuiltinShape::Box, nullptr, false, FigureDetail::Full, SurfaceShader::Lit, false, nullptr};
   if (const Mesh* mesh = renderer.mesh()) {
     if (!mesh->builtin.empty()) {
       key.shape = BuiltinMeshes::ShapeFromName(mesh->builtin);
@@ -225,17 +232,39 @@ void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) 
   ++instanceTotal_;
 }
 
-void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedMeshRenderer& renderer,
-                         ObjectEntry& state) {
-  const int64_t frame = world.time().frameCount;
+FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const {
+  if (!animator) {
+    progress = 1;
+    return moving ? FigureAction::Run : FigureAction::Idle;
+  }
+  // The bools change seldom: they are read again only when they have.
+  if (animator != state.animator || animator->changes() != state.animatorChanges) {
+    const RunnerFigure::BoolReading r = RunnerFigure::ReadBools(*animator, *figureBools_);
+    state.animator = animator;
+    state.animatorChanges = animator->changes();
+    state.latest = static_cast<int8_t>(r.latest);
+    state.latestAt = r.latestAt;
+    state.runningBool = r.running;
+  }
+  if (state.latest < 0) {
+    // No fall or rise asked for: the common case in a crowd.
+    progress = 1;
+    return moving || state.runningBool ? FigureAction::Run : FigureAction::Idle;
+  }
+  const RunnerFigure::BoolReading r{state.latest, state.latestAt, state.runningBool};
+  return RunnerFigure::ActionOf(r, animator->speed, moving, time_, progress);
+}
+
+void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& renderer) {
+  FigureState& state = figureStates_[object.id().index];
   const Vec3 position = object.position();
   bool moving = false;
-  if (state.lastFrame < frame - 1) {
+  if (state.lastFrame < frameCount_ - 1) {
     // First seen, or back after a while: it starts from here.
     state.lastPosition = position;
-    state.lastFrame = frame;
-  } else if (state.lastFrame != frame) {
-    const float dt = std::max(1e-4f, world.time().deltaTime);
+    state.lastFrame = frameCount_;
+  } else if (state.lastFrame != frameCount_) {
+    const float dt = std::max(1e-4f, deltaTime_);
     const Vec3 d = position - state.lastPosition;
     const float distance = std::min(2.0f, std::sqrt(d.x * d.x + d.z * d.z));
     moving = distance / dt > 0.3f;
@@ -246,38 +275,54 @@ void DrawList::AddFigure(World& world, const SceneObject& object, const SkinnedM
     const float step = std::min(1.0f, dt * 6);
     state.runBlend += (target - state.runBlend) * step;
     state.lastPosition = position;
-    state.lastFrame = frame;
+    state.lastFrame = frameCount_;
   } else {
     moving = state.runBlend > 0.5f;
   }
 
   const Vec3 scale = object.lossyScale() * (renderer.height / RunnerFigure::kHeight);
-  const float coarseFrom = kCoarseFigureDistance * std::fabs(scale.y);
-  const bool coarse = (position - camera_.eye).SqrLength() > coarseFrom * coarseFrom;
-  const Surface& surface = SurfaceOf(renderer.sharedMaterial.get());
-  const BatchKey key{BuiltinShape::Box,
-                     nullptr,
-                     true,
-                     coarse,
-                     surface.shader,
-                     surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
-                     surface.ownUniforms ? surface.source : nullptr};
-  MeshBatch& batch = batches_[BatchFor(key, surface)];
+  // Detail by distance, in figure heights: the square of the distance against squared bounds.
+  const float size = std::fabs(scale.y);
+  const float away = (position - camera_.eye).SqrLength();
+  const float coarseFrom = kCoarseFigureDistance * size, impostorFrom = kImpostorFigureDistance * size;
+  const FigureDetail detail = away > impostorFrom * impostorFrom ? FigureDetail::Impostor
+                              : away > coarseFrom * coarseFrom   ? FigureDetail::Coarse
+                                                                 : FigureDetail::Full;
+  // A crowd shares one material: the batch for it at this detail is remembered.
+  const Material* material = renderer.sharedMaterial.get();
+  if (!figureMaterialKnown_ || material != figureMaterial_) {
+    figureMaterial_ = material;
+    figureMaterialKnown_ = true;
+    for (int& b : figureBatch_) b = -1;
+  }
+  int& cached = figureBatch_[static_cast<int>(detail)];
+  if (cached < 0) {
+    const Surface& surface = SurfaceOf(material);
+    const BatchKey key{BuiltinShape::Box,
+                       nullptr,
+                       true,
+                       detail,
+                       surface.shader,
+                       surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
+                       surface.ownUniforms ? surface.source : nullptr};
+    cached = static_cast<int>(BatchFor(key, surface));
+    figureColor_ = surface.color;
+  }
+  MeshBatch& batch = batches_[static_cast<std::size_t>(cached)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
-  const FigureAction action = RunnerFigure::ActionOf(AnimatorOf(object, state), world.project().figureBools, moving,
-                                                     world.time().time, progress);
+  const FigureAction action = ActionOf(AnimatorOf(object, state), state, moving, progress);
   f.position = position;
   f.phase = state.phase;
   f.runBlend = state.runBlend;
   if (action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
     // Asked to run on the spot (the running bool): animate by time.
-    f.phase = static_cast<float>(std::fmod(world.time().time * 9.0, kTwoPi));
+    f.phase = static_cast<float>(std::fmod(time_ * 9.0, kTwoPi));
     f.runBlend = 1;
   }
   f.scale = scale;
   f.rotation = object.rotation();
-  Store(f.color, surface.color);
+  Store(f.color, figureColor_);
   f.action = static_cast<uint32_t>(action);
   f.progress = progress;
   ++batch.instanceCount;
@@ -295,39 +340,52 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
   if (count < 2) return;
   if (trailPoints_.size() < static_cast<std::size_t>(count)) trailPoints_.resize(static_cast<std::size_t>(count));
   const int n = trail.GetPositions(std::span<Vec3>(trailPoints_.data(), static_cast<std::size_t>(count)));
+  if (n < 2) return;
   Rgba color = trail.color;
   if (trail.sharedMaterial) {
     const Rgba m = trail.sharedMaterial->color();
     color = {color.r * m.r, color.g * m.g, color.b * m.b, color.a * m.a};
   }
   const float half = trail.width * 0.5f;
-  auto side = [&](int i) {
-    const Vec3 a = trailPoints_[static_cast<std::size_t>(std::max(0, i - 1))];
-    const Vec3 b = trailPoints_[static_cast<std::size_t>(std::min(n - 1, i + 1))];
-    const Vec3 p = trailPoints_[static_cast<std::size_t>(i)];
-    Vec3 s = Vec3::Cross(b - a, camera_.eye - p).Normalized();
-    if (s.SqrLength() == 0) s = camera_.right;
-    return s * half;
-  };
-  auto vertex = [&](Vec3 p, float alpha) {
-    RibbonVertex& v = ribbons_.emplace_back();
-    v.position[0] = p.x;
-    v.position[1] = p.y;
-    v.position[2] = p.z;
-    Store(v.color, {color.r, color.g, color.b, color.a * alpha});
-  };
-  const auto base = static_cast<uint32_t>(ribbons_.size());
+  // Written in place: a crowd of trails makes thousands of vertices a frame.
+  const std::size_t base = ribbons_.size();
+  const auto points = static_cast<std::size_t>(n);
+  ribbons_.resize(base + 2 * points);
+  RibbonVertex* out = ribbons_.data() + base;
+  const Vec3* at = trailPoints_.data();
   for (int i = 0; i < n; ++i) {
-    const Vec3 s = side(i);
-    const Vec3 p = trailPoints_[static_cast<std::size_t>(i)];
+    const Vec3 a = at[std::max(0, i - 1)];
+    const Vec3 b = at[std::min(n - 1, i + 1)];
+    const Vec3 p = at[i];
+    Vec3 side = Vec3::Cross(b - a, camera_.eye - p).Normalized();
+    if (side.SqrLength() == 0) side = camera_.right;
+    side = side * half;
     // Oldest points fade out.
     const float fade = 0.25f + 0.75f * static_cast<float>(i) / static_cast<float>(n - 1);
-    vertex(p - s, fade);
-    vertex(p + s, fade);
+    const Vec3 left = p - side, right = p + side;
+    RibbonVertex& l = out[2 * i];
+    RibbonVertex& r = out[2 * i + 1];
+    l.position[0] = left.x;
+    l.position[1] = left.y;
+    l.position[2] = left.z;
+    r.position[0] = right.x;
+    r.position[1] = right.y;
+    r.position[2] = right.z;
+    Store(l.color, {color.r, color.g, color.b, color.a * fade});
+    Store(r.color, {color.r, color.g, color.b, color.a * fade});
   }
-  for (int i = 1; i < n; ++i) {
-    const uint32_t a = base + 2 * static_cast<uint32_t>(i - 1);
-    for (uint32_t k : {a, a + 1, a + 3, a, a + 3, a + 2}) ribbonIndices_.push_back(k);
+  const std::size_t first = ribbonIndices_.size();
+  ribbonIndices_.resize(first + 6 * (points - 1));
+  uint32_t* index = ribbonIndices_.data() + first;
+  const auto start = static_cast<uint32_t>(base);
+  for (uint32_t i = 1; i < static_cast<uint32_t>(n); ++i, index += 6) {
+    const uint32_t k = start + 2 * (i - 1);
+    index[0] = k;
+    index[1] = k + 1;
+    index[2] = k + 3;
+    index[3] = k;
+    index[4] = k + 3;
+    index[5] = k + 2;
   }
 }
 
@@ -432,10 +490,18 @@ void DrawList::AddOverlay(const OverlayItem& item) {
 
 DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
   const ObjectId id = object.id();
-  if (entries_.size() <= id.index) entries_.resize(std::max<std::size_t>(id.index + 1, entries_.size() * 2));
+  if (entries_.size() <= id.index) {
+    const std::size_t size = std::max<std::size_t>(id.index + 1, entries_.size() * 2);
+    entries_.resize(size);
+    figureStates_.resize(size);
+  }
   ObjectEntry& e = entries_[id.index];
   if (!Refresh(object, e)) return e;
-  if (e.generation != id.generation) e = ObjectEntry{};
+  // The figure's state outlives a new component or parent (its animator is looked for again),
+  // not a new object in the slot.
+  FigureState& figure = figureStates_[id.index];
+  if (e.generation != id.generation) figure = FigureState{};
+  figure.animatorSearched = false;
   const auto components = object.components();
   e.generation = id.generation;
   e.componentCount = static_cast<uint32_t>(components.size());
@@ -443,59 +509,65 @@ DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
   e.drawnCount = 0;
   e.overflow = false;
   for (std::size_t i = 0; i < components.size(); ++i) {
-    const Kind kind = KindOf(components[i]->type(), components[i].get());
-    if (kind == Kind::Other) continue;
-    if (e.drawnCount == ObjectEntry::kMaxDrawn || i > 255) {
+    const KindOfType k = KindOf(components[i]->type(), components[i].get());
+    if (k.kind == Kind::Other) continue;
+    if (e.drawnCount == ObjectEntry::kMaxDrawn || i > 255 || k.type == 255) {
       e.overflow = true;
       continue;
     }
     e.drawnIndex[e.drawnCount] = static_cast<uint8_t>(i);
-    e.drawnType[e.drawnCount] = &components[i]->type();
-    e.drawnKind[e.drawnCount++] = kind;
-  }
-  e.animatorType = nullptr;
-  uint8_t depth = 0;
-  for (const SceneObject* o = &object; o && !e.animatorType && depth < 255; o = o->parent(), ++depth) {
-    const auto own = o->components();
-    for (std::size_t i = 0; i < own.size(); ++i)
-      if (dynamic_cast<const Animator*>(own[i].get())) {
-        e.animatorType = &own[i]->type();
-        e.animatorDepth = depth;
-        e.animatorIndex = static_cast<uint32_t>(i);
-        break;
-      }
+    e.drawnType[e.drawnCount] = k.type;
+    e.drawnKind[e.drawnCount++] = k.kind;
   }
   return e;
 }
 
 // Whether the entry must be looked up again for this object.
-bool DrawList::Refresh(const SceneObject& object, ObjectEntry& e) {
+bool DrawList::Refresh(const SceneObject& object, const ObjectEntry& e) const {
   const auto components = object.components();
   if (e.generation != object.id().generation || e.componentCount != components.size() || e.parent != object.parent())
     return true;
   for (int i = 0; i < e.drawnCount; ++i)
-    if (&components[e.drawnIndex[i]]->type() != e.drawnType[i]) return true;
+    if (&components[e.drawnIndex[i]]->type() != drawnTypes_[e.drawnType[i]]) return true;
   return false;
 }
 
-const Animator* DrawList::AnimatorOf(const SceneObject& object, const ObjectEntry& e) {
-  if (!e.animatorType) return nullptr;
+const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& state) {
+  if (!state.animatorSearched) {
+    state.animatorSearched = true;
+    state.animatorType = nullptr;
+    state.animator = nullptr;
+    uint8_t depth = 0;
+    for (const SceneObject* o = &object; o && !state.animatorType && depth < 255; o = o->parent(), ++depth) {
+      const auto own = o->components();
+      for (std::size_t i = 0; i < own.size() && i <= 0xffff; ++i)
+        if (dynamic_cast<const Animator*>(own[i].get())) {
+          state.animatorType = &own[i]->type();
+          state.animatorDepth = depth;
+          state.animatorIndex = static_cast<uint16_t>(i);
+          break;
+        }
+    }
+  }
+  if (!state.animatorType) return nullptr;
+  // The object's own animator stays what it was while its entry holds: components are only
+  // ever added to a live object, never taken away.
+  if (state.animatorDepth == 0 && state.animator) return state.animator;
   const SceneObject* o = &object;
-  for (int d = 0; d < e.animatorDepth && o; ++d) o = o->parent();
-  if (!o || e.animatorIndex >= o->components().size()) return nullptr;
-  const SceneComponent* c = o->components()[e.animatorIndex].get();
-  return &c->type() == e.animatorType ? static_cast<const Animator*>(c) : nullptr;
+  for (int d = 0; d < state.animatorDepth && o; ++d) o = o->parent();
+  if (!o || state.animatorIndex >= o->components().size()) return nullptr;
+  const SceneComponent* c = o->components()[state.animatorIndex].get();
+  return &c->type() == state.animatorType ? static_cast<const Animator*>(c) : nullptr;
 }
 
-void DrawList::Draw(World& world, const SceneObject& object, SceneComponent* c, Kind kind, ObjectEntry& entry,
-                    uint32_t& order) {
+void DrawList::Draw(const SceneObject& object, SceneComponent* c, Kind kind, uint32_t& order) {
   if (!c->enabled()) return;
   switch (kind) {
     case Kind::Mesh:
       AddMesh(object, *static_cast<MeshRenderer*>(c));
       break;
     case Kind::Figure:
-      AddFigure(world, object, *static_cast<SkinnedMeshRenderer*>(c), entry);
+      AddFigure(object, *static_cast<SkinnedMeshRenderer*>(c));
       break;
     case Kind::Trail:
       AddTrail(*static_cast<TrailRenderer*>(c));
@@ -520,8 +592,13 @@ void DrawList::Build(World& world, Vec2 screen) {
   if (&world != world_ || frame < frame_) {
     // Another world (or the same one started again): nothing remembered applies.
     for (ObjectEntry& e : entries_) e = {};
+    for (FigureState& f : figureStates_) f = {};
     world_ = &world;
   }
+  frameCount_ = frame;
+  deltaTime_ = world.time().deltaTime;
+  time_ = world.time().time;
+  figureBools_ = &world.project().figureBools;
 
   keys_.clear();
   batches_.clear();
@@ -536,6 +613,7 @@ void DrawList::Build(World& world, Vec2 screen) {
   surface_ = {};
   figureTotal_ = glyphs_ = rects_ = 0;
   for (int& b : lastBatch_) b = 0;
+  figureMaterialKnown_ = false;
 
   uint32_t order = 0;
   world.ForEachObject([&](SceneObject& object) {
@@ -546,13 +624,13 @@ void DrawList::Build(World& world, Vec2 screen) {
     if (entry.overflow) {
       for (const auto& component : components) {
         SceneComponent* c = component.get();
-        const Kind kind = KindOf(c->type(), c);
-        if (kind != Kind::Other) Draw(world, object, c, kind, entry, order);
+        const Kind kind = KindOf(c->type(), c).kind;
+        if (kind != Kind::Other) Draw(object, c, kind, order);
       }
       return;
     }
     for (int i = 0; i < entry.drawnCount; ++i)
-      Draw(world, object, components[entry.drawnIndex[i]].get(), entry.drawnKind[i], entry, order);
+      Draw(object, components[entry.drawnIndex[i]].get(), entry.drawnKind[i], order);
   });
 
   std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
@@ -564,6 +642,10 @@ void DrawList::Build(World& world, Vec2 screen) {
   });
   for (const OverlayItem& item : overlayItems_) AddOverlay(item);
   frame_ = frame;
+  // Figures move between batches as they near or leave the eye: any batch may get them all
+  // next frame, without growing then.
+  const auto figures = static_cast<std::size_t>(figureTotal_);
+  for (std::vector<FigureInstance>& store : figureStores_) store.reserve(figures);
 }
 
 void DrawList::AddScreenText(std::string_view text, Vec2 pixel, float pixelSize, Rgba color) {

@@ -7,6 +7,7 @@
 #include "engine/core/ScreenSize.h"
 #include "engine/draw/BuiltinMeshes.h"
 #include "engine/draw/Mat4.h"
+#include "engine/draw/RunnerFigure.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Rgba.h"
 #include "engine/math/Vec2.h"
@@ -26,6 +27,10 @@ class SceneComponent;
 
 /// How a batch's surface is shaded.
 enum class SurfaceShader : uint8_t { Lit, Unlit, Shield };
+
+/// How much of a figure is drawn, by its distance from the eye: the full jointed mesh, a coarser
+/// one, or a camera-facing quad that outlines the same pose (a handful of pixels tall).
+enum class FigureDetail : uint8_t { Full, Coarse, Impostor };
 
 /// One drawn copy of a mesh: its world matrix and colour.
 struct MeshInstance {
@@ -71,8 +76,8 @@ struct MeshBatch {
   /// A procedural mesh, or nullptr for the built-in `shape`.
   const Mesh* mesh = nullptr;
   bool figures = false;
-  /// A figure batch of figures far from the eye, drawn with the coarse figure mesh.
-  bool coarse = false;
+  /// How a figure batch's figures are drawn.
+  FigureDetail detail = FigureDetail::Full;
   SurfaceShader shader = SurfaceShader::Lit;
   /// Blended, drawn after the opaque batches without writing depth.
   bool transparent = false;
@@ -147,8 +152,10 @@ struct CameraView {
 /// objects first, then rectangles, buttons, texts.
 class DrawList {
  public:
-  /// Figures farther than this from the eye (metres, for a 1.8 m figure) are drawn coarse.
+  /// Figures farther than this from the eye (metres, for a 1.8 m figure) are drawn coarse...
   static constexpr float kCoarseFigureDistance = 30;
+  /// ...and farther than this as impostors.
+  static constexpr float kImpostorFigureDistance = 40;
 
   DrawList();
   ~DrawList();
@@ -192,7 +199,7 @@ class DrawList {
     BuiltinShape shape;
     const Mesh* mesh;
     bool figures;
-    bool coarse;
+    FigureDetail detail;
     SurfaceShader shader;
     bool transparent;
     const Material* material;
@@ -206,10 +213,10 @@ class DrawList {
     bool ownUniforms = false;
   };
   // What the draw list remembers of an object slot between frames: which of its components
-  // draw, where its figure's Animator sits, and the figure's run cycle. Looked up again when
-  // the slot holds another object (generation) or the object has another number of components
-  // or another parent; every component it names is checked against its recorded type before
-  // use, so a stale entry (another world, say) costs a lookup, never a wrong cast.
+  // draw. Looked up again when the slot holds another object (generation) or the object has
+  // another number of components or another parent; every component it names is checked
+  // against its recorded type before use, so a stale entry (another world, say) costs a lookup,
+  // never a wrong cast. Half a cache line: it is read for every live object each frame.
   struct ObjectEntry {
     static constexpr int kMaxDrawn = 4;
     uint32_t generation = 0;
@@ -220,15 +227,35 @@ class DrawList {
     bool overflow = false;
     uint8_t drawnIndex[kMaxDrawn] = {};
     Kind drawnKind[kMaxDrawn] = {};
-    const ComponentType* drawnType[kMaxDrawn] = {};
-    // The Animator: on the object itself (depth 0) or on the depth-th parent, at this index.
-    const ComponentType* animatorType = nullptr;
-    uint8_t animatorDepth = 0;
-    uint32_t animatorIndex = 0;
+    // Their classes, as places in `drawnTypes_`.
+    uint8_t drawnType[kMaxDrawn] = {};
+  };
+  // A figure's own state, kept beside its slot's entry (one cache line): the run cycle, where
+  // its Animator sits and what the animator last said.
+  struct FigureState {
     Vec3 lastPosition;
     float phase = 0;
     float runBlend = 0;
+    // The animator's change count when it was last read.
+    uint32_t animatorChanges = 0;
     int64_t lastFrame = -2;
+    // The animator last read, and what its bools said: the latest pose bool switched on (-1
+    // none, 0 fall, 1 rise, 2 run again) and when, and whether the running bool is on.
+    const Animator* animator = nullptr;
+    double latestAt = 0;
+    // The Animator: on the object itself (depth 0) or on the depth-th parent, at this index.
+    // `animatorSearched` is false until it has been looked for (after each change of the entry).
+    const ComponentType* animatorType = nullptr;
+    uint16_t animatorIndex = 0;
+    uint8_t animatorDepth = 0;
+    int8_t latest = -1;
+    bool runningBool = false;
+    bool animatorSearched = false;
+  };
+  struct KindOfType {
+    Kind kind;
+    // Its place in `drawnTypes_` (drawing classes only).
+    uint8_t type;
   };
   struct OverlayItem {
     const UIElement* element;
@@ -237,18 +264,17 @@ class DrawList {
     uint32_t order;
   };
 
-  Kind KindOf(const ComponentType& type, const void* component);
+  KindOfType KindOf(const ComponentType& type, const void* component);
   ObjectEntry& EntryOf(const SceneObject& object);
-  bool Refresh(const SceneObject& object, ObjectEntry& entry);
-  static const Animator* AnimatorOf(const SceneObject& object, const ObjectEntry& entry);
-  void Draw(World& world, const SceneObject& object, SceneComponent* component, Kind kind, ObjectEntry& entry,
-            uint32_t& order);
+  bool Refresh(const SceneObject& object, const ObjectEntry& entry) const;
+  static const Animator* AnimatorOf(const SceneObject& object, FigureState& state);
+  FigureAction ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const;
+  void Draw(const SceneObject& object, SceneComponent* component, Kind kind, uint32_t& order);
   void BuildCamera(World& world);
   const Surface& SurfaceOf(const Material* material);
   uint32_t BatchFor(const BatchKey& key, const Surface& surface);
   void AddMesh(const SceneObject& object, const class MeshRenderer& renderer);
-  void AddFigure(World& world, const SceneObject& object, const class SkinnedMeshRenderer& renderer,
-                 ObjectEntry& entry);
+  void AddFigure(const SceneObject& object, const class SkinnedMeshRenderer& renderer);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
   void AddOverlay(const OverlayItem& item);
@@ -262,8 +288,15 @@ class DrawList {
   double noisePhase_ = 0;
   int64_t frame_ = -1;
 
-  std::unordered_map<const ComponentType*, Kind> kinds_;
-  std::vector<ObjectEntry> entries_;  // by object slot
+  std::unordered_map<const ComponentType*, KindOfType> kinds_;
+  std::vector<const ComponentType*> drawnTypes_;
+  std::vector<ObjectEntry> entries_;       // by object slot
+  std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
+  // This frame's clock and the project's figure bools, for AddFigure.
+  int64_t frameCount_ = 0;
+  float deltaTime_ = 0;
+  double time_ = 0;
+  const ProjectSettings::FigureBools* figureBools_ = nullptr;
   std::vector<BatchKey> keys_;
   std::vector<MeshBatch> batches_;
   // Instances are written straight into the store of their batch; stores keep their capacity
@@ -284,8 +317,14 @@ class DrawList {
   int figureTotal_ = 0;
   int glyphs_ = 0;
   int rects_ = 0;
-  // The last batch used per built-in shape, procedural meshes, near and far figures.
-  int lastBatch_[kBuiltinShapeCount + 3] = {};
+  // The material of the last figure drawn, its colour, and its batch at each detail (-1 none
+  // yet this frame).
+  const Material* figureMaterial_ = nullptr;
+  bool figureMaterialKnown_ = false;
+  Rgba figureColor_;
+  int figureBatch_[3] = {-1, -1, -1};
+  // The last batch used per built-in shape, procedural meshes, and figures at each detail.
+  int lastBatch_[kBuiltinShapeCount + 4] = {};
 };
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -187,7 +188,7 @@ void Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, std::size_t b
 
 struct GlRenderer::Impl {
   bool desktop = true;
-  Program mesh, figure, shadow, sky, particle, ribbon, ui;
+  Program mesh, figure, impostor, shadow, sky, particle, ribbon, ui;
   GpuMesh builtins[kBuiltinShapeCount];
   GpuMesh figureMesh, coarseFigureMesh;
   GLuint figurePartBuffer = 0, coarsePartBuffer = 0;
@@ -195,7 +196,7 @@ struct GlRenderer::Impl {
   GLuint instanceBuffer = 0, figureBuffer = 0, shadowBuffer = 0, particleBuffer = 0, ribbonBuffer = 0,
          ribbonIndexBuffer = 0, uiBuffer = 0, quadBuffer = 0, skyBuffer = 0;
   GLsizeiptr instanceCap = 0, figureCap = 0, shadowCap = 0, particleCap = 0, ribbonCap = 0, uiCap = 0;
-  GLuint shadowVao = 0, skyVao = 0, particleVao = 0, ribbonVao = 0, uiVao = 0;
+  GLuint shadowVao = 0, skyVao = 0, particleVao = 0, ribbonVao = 0, uiVao = 0, impostorVao = 0;
   // Byte offset of each batch's instances in its stream buffer, this frame.
   std::vector<std::size_t> batchOffsets;
   GLuint atlas = 0;
@@ -206,6 +207,9 @@ struct GlRenderer::Impl {
     GLint viewProjection, shader, stripes, texOffset, hitPosition, hitTime, eye, lightDir, ambient, fogColor, fogRange;
   };
   MeshUniforms mu{}, fu{};
+  struct ImpostorUniforms {
+    GLint viewProjection, right, up, eye, pixel, lightDir, ambient, fogColor, fogRange, shader;
+  } iu{};
 
   static MeshUniforms UniformsOf(const Program& p) {
     return {p.Uniform("u_viewProjection"), p.Uniform("u_shader"),   p.Uniform("u_stripes"), p.Uniform("u_texOffset"),
@@ -290,23 +294,60 @@ struct GlRenderer::Impl {
     }
   }
 
+  // Points the figure attributes 3..8 of the bound vertex array at a batch's instances.
+  void FigureAttributes(std::size_t batch) const {
+    glBindBuffer(GL_ARRAY_BUFFER, figureBuffer);
+    const GLsizei stride = sizeof(FigureInstance);
+    const std::size_t base = batchOffsets[batch];
+    auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, position)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, scale)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, rotation)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, color)));
+    glVertexAttribIPointer(7, 1, GL_UNSIGNED_INT, stride, at(offsetof(FigureInstance, action)));
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, progress)));
+  }
+
+  // Far figures: one quad each, outlined by the impostor shader.
+  void DrawImpostors(const DrawList& list, bool transparent, int height) {
+    const auto batches = list.batches();
+    bool started = false;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      const MeshBatch& b = batches[i];
+      if (b.transparent != transparent || b.instanceCount == 0 || !b.figures || b.detail != FigureDetail::Impostor)
+        continue;
+      if (!started) {
+        const CameraView& cam = list.camera();
+        glUseProgram(impostor.id);
+        glUniformMatrix4fv(iu.viewProjection, 1, GL_FALSE, cam.viewProjection.m);
+        glUniform3f(iu.right, cam.right.x, cam.right.y, cam.right.z);
+        glUniform3f(iu.up, cam.up.x, cam.up.y, cam.up.z);
+        glUniform3f(iu.eye, cam.eye.x, cam.eye.y, cam.eye.z);
+        const float tanHalf = std::tan(cam.fieldOfView * 3.14159265f / 360.0f);
+        glUniform1f(iu.pixel, 2 * tanHalf / static_cast<float>(std::max(1, height)));
+        glUniform3f(iu.lightDir, cam.lightDirection.x, cam.lightDirection.y, cam.lightDirection.z);
+        glUniform1f(iu.ambient, cam.ambient);
+        glUniform4f(iu.fogColor, cam.fogColor.r, cam.fogColor.g, cam.fogColor.b, 1);
+        glUniform2f(iu.fogRange, cam.fog ? cam.fogStart : 0.0f, cam.fog ? cam.fogEnd : 0.0f);
+        glBindVertexArray(impostorVao);
+        started = true;
+      }
+      FigureAttributes(i);
+      glUniform1i(iu.shader, static_cast<int>(b.shader));
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.instanceCount));
+      ++drawCalls;
+    }
+  }
+
   void DrawFigures(const DrawList& list, bool transparent) {
     const auto batches = list.batches();
     for (std::size_t i = 0; i < batches.size(); ++i) {
       const MeshBatch& b = batches[i];
-      if (b.transparent != transparent || b.instanceCount == 0 || !b.figures) continue;
-      const GpuMesh& mesh = b.coarse ? coarseFigureMesh : figureMesh;
+      if (b.transparent != transparent || b.instanceCount == 0 || !b.figures || b.detail == FigureDetail::Impostor)
+        continue;
+      const GpuMesh& mesh = b.detail == FigureDetail::Coarse ? coarseFigureMesh : figureMesh;
       glBindVertexArray(mesh.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, figureBuffer);
-      const GLsizei stride = sizeof(FigureInstance);
-      const std::size_t base = batchOffsets[i];
-      auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
-      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, position)));
-      glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, scale)));
-      glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, rotation)));
-      glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, color)));
-      glVertexAttribIPointer(7, 1, GL_UNSIGNED_INT, stride, at(offsetof(FigureInstance, action)));
-      glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(FigureInstance, progress)));
+      FigureAttributes(i);
       SetSurface(fu, b);
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(b.instanceCount));
@@ -363,11 +404,11 @@ GlRenderer::~GlRenderer() {
                             s.skyBuffer,      s.figurePartBuffer,  s.coarsePartBuffer};
   for (GLuint b : buffers)
     if (b) glDeleteBuffers(1, &b);
-  const GLuint vaos[] = {s.shadowVao, s.skyVao, s.particleVao, s.ribbonVao, s.uiVao};
+  const GLuint vaos[] = {s.shadowVao, s.skyVao, s.particleVao, s.ribbonVao, s.uiVao, s.impostorVao};
   for (GLuint v : vaos)
     if (v) glDeleteVertexArrays(1, &v);
   if (s.atlas) glDeleteTextures(1, &s.atlas);
-  for (const Program* p : {&s.mesh, &s.figure, &s.shadow, &s.sky, &s.particle, &s.ribbon, &s.ui})
+  for (const Program* p : {&s.mesh, &s.figure, &s.impostor, &s.shadow, &s.sky, &s.particle, &s.ribbon, &s.ui})
     if (p->id) glDeleteProgram(p->id);
 }
 
@@ -389,12 +430,17 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
   s.desktop = std::strncmp(v, "OpenGL ES", 9) != 0;
   if (!Link(dir, "mesh", "mesh", s.desktop, s.mesh, error) ||
       !Link(dir, "figure", "mesh", s.desktop, s.figure, error) ||
+      !Link(dir, "impostor", "impostor", s.desktop, s.impostor, error) ||
       !Link(dir, "shadow", "shadow", s.desktop, s.shadow, error) || !Link(dir, "sky", "sky", s.desktop, s.sky, error) ||
       !Link(dir, "particle", "particle", s.desktop, s.particle, error) ||
       !Link(dir, "ribbon", "ribbon", s.desktop, s.ribbon, error) || !Link(dir, "ui", "ui", s.desktop, s.ui, error))
     return false;
   s.mu = Impl::UniformsOf(s.mesh);
   s.fu = Impl::UniformsOf(s.figure);
+  const Program& ip = s.impostor;
+  s.iu = {ip.Uniform("u_viewProjection"), ip.Uniform("u_right"),    ip.Uniform("u_up"),      ip.Uniform("u_eye"),
+          ip.Uniform("u_pixel"),          ip.Uniform("u_lightDir"), ip.Uniform("u_ambient"), ip.Uniform("u_fogColor"),
+          ip.Uniform("u_fogRange"),       ip.Uniform("u_shader")};
 
   for (int i = 0; i < kBuiltinShapeCount; ++i)
     Upload(s.builtins[i], BuiltinMeshes::Build(static_cast<BuiltinShape>(i)));
@@ -426,6 +472,18 @@ bool GlRenderer::Init(const std::string& dir, const FontAtlas& font, std::string
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                         reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
   glVertexAttribDivisor(2, 1);
+
+  // Impostors: the same unit quad, then a FigureInstance per figure (attributes 3..8, pointed at
+  // each batch as it is drawn).
+  glGenVertexArrays(1, &s.impostorVao);
+  glBindVertexArray(s.impostorVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.quadBuffer);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  for (GLuint a = 3; a <= 8; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
 
   // Shadow blobs: the same unit quad, then per-instance centre and radius.
   glGenVertexArrays(1, &s.shadowVao);
@@ -506,6 +564,7 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
   glUseProgram(s.figure.id);
   Impl::SetScene(s.fu, cam);
   s.DrawFigures(list, false);
+  s.DrawImpostors(list, false, height);
 
   // The sky fills what the opaque pass left at the far plane.
   glDepthMask(GL_FALSE);
@@ -532,6 +591,7 @@ void GlRenderer::Draw(const DrawList& list, int width, int height) {
   s.DrawBatches(list, true);
   glUseProgram(s.figure.id);
   s.DrawFigures(list, true);
+  s.DrawImpostors(list, true, height);
 
   const auto particles = list.particles();
   if (!particles.empty()) {

@@ -38,31 +38,39 @@ Vec3 Segment(FigurePart& part, const Mat4& root, Vec3 joint, float swingDeg, flo
 
 }  // namespace
 
+RunnerFigure::BoolReading RunnerFigure::ReadBools(const Animator& animator, const ProjectSettings::FigureBools& bools) {
+  BoolReading r;
+  const std::string* names[3] = {&bools.fall, &bools.rise, &bools.runAgain};
+  for (int i = 0; i < 3; ++i)
+    if (!names[i]->empty() && animator.GetBool(*names[i]) && animator.ChangedAt(*names[i]) >= r.latestAt) {
+      r.latest = i;
+      r.latestAt = animator.ChangedAt(*names[i]);
+    }
+  r.running = !bools.running.empty() && animator.GetBool(bools.running);
+  return r;
+}
+
+FigureAction RunnerFigure::ActionOf(const BoolReading& r, float speed, bool moving, double now, float& progress) {
+  progress = 1;
+  const float since = static_cast<float>((now - r.latestAt) * std::max(0.0f, speed));
+  if (r.latest == 0) {
+    progress = std::clamp(since / kFallSeconds, 0.0f, 1.0f);
+    return FigureAction::Fall;
+  }
+  if (r.latest == 1) {
+    progress = std::clamp(since / kRiseSeconds, 0.0f, 1.0f);
+    return FigureAction::Rise;
+  }
+  return moving || r.running ? FigureAction::Run : FigureAction::Idle;
+}
+
 FigureAction RunnerFigure::ActionOf(const Animator* animator, const ProjectSettings::FigureBools& bools, bool moving,
                                     double now, float& progress) {
-  progress = 1;
-  bool running = moving;
-  if (animator) {
-    const std::string* names[3] = {&bools.fall, &bools.rise, &bools.runAgain};
-    int latest = -1;
-    double latestAt = -1e300;
-    for (int i = 0; i < 3; ++i)
-      if (!names[i]->empty() && animator->GetBool(*names[i]) && animator->ChangedAt(*names[i]) >= latestAt) {
-        latest = i;
-        latestAt = animator->ChangedAt(*names[i]);
-      }
-    const float since = static_cast<float>((now - latestAt) * std::max(0.0f, animator->speed));
-    if (latest == 0) {
-      progress = std::clamp(since / kFallSeconds, 0.0f, 1.0f);
-      return FigureAction::Fall;
-    }
-    if (latest == 1) {
-      progress = std::clamp(since / kRiseSeconds, 0.0f, 1.0f);
-      return FigureAction::Rise;
-    }
-    running = running || (!bools.running.empty() && animator->GetBool(bools.running));
+  if (!animator) {
+    progress = 1;
+    return moving ? FigureAction::Run : FigureAction::Idle;
   }
-  return running ? FigureAction::Run : FigureAction::Idle;
+  return ActionOf(ReadBools(*animator, bools), animator->speed, moving, now, progress);
 }
 
 void RunnerFigure::Build(const FigurePose& pose, const Mat4& figureRoot, std::span<FigurePart, kPartCount> out) {

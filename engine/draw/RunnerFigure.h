@@ -54,10 +54,20 @@ class RunnerFigure {
       BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule, BuiltinShape::Capsule,
       BuiltinShape::Capsule, BuiltinShape::Capsule};
 
-  /// The action the animator's bools ask for: the most recently switched on of the fall, the
-  /// rise and the run-again bools of `bools`; with none of them, running while `moving` or the
+  /// What an animator's bools say about the pose: the most recently switched on of the fall,
+  /// the rise and the run-again bools (-1 none of them, else 0, 1, 2) and when it switched, and
+  /// whether the running bool is on. It changes only when the bools do (Animator::changes).
+  struct BoolReading {
+    int latest = -1;
+    double latestAt = -1e300;
+    bool running = false;
+  };
+  static BoolReading ReadBools(const Animator& animator, const ProjectSettings::FigureBools& bools);
+  /// The action a reading asks for: a fall or a rise, else running while `moving` or the
   /// running bool is on. `progress` is set for falls and rises from the time since the bool
-  /// changed, at the animator's speed.
+  /// changed, at the animator's `speed`.
+  static FigureAction ActionOf(const BoolReading& reading, float speed, bool moving, double now, float& progress);
+  /// Both steps at once; without an animator, running while `moving`.
   static FigureAction ActionOf(const Animator* animator, const ProjectSettings::FigureBools& bools, bool moving,
                                double now, float& progress);
 

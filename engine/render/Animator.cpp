@@ -9,11 +9,15 @@ void Animator::SetBool(std::string_view name, bool value) {
   const double now = World::CurrentOrNull() ? World::Current().time().time : 0.0;
   for (Parameter& p : parameters_)
     if (p.name == name) {
-      if (p.value != value) p.changedAt = now;
+      if (p.value != value) {
+        p.changedAt = now;
+        ++changes_;
+      }
       p.value = value;
       return;
     }
   parameters_.push_back({std::string(name), value, now});
+  ++changes_;
 }
 
 bool Animator::GetBool(std::string_view name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,13 @@ class Animator : public SceneComponent {
   const std::vector<Parameter>& parameters() const { return parameters_; }
   /// Game time at which `name` last changed (0 if never).
   double ChangedAt(std::string_view name) const;
+  /// Counts changes of the bools (a value switched, a bool added), so a reader can keep what
+  /// it read until the count moves.
+  uint32_t changes() const { return changes_; }
 
  private:
   std::vector<Parameter> parameters_;
+  uint32_t changes_ = 0;
 };
 
 }  // namespace vorn

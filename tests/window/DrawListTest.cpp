@@ -54,17 +54,22 @@ TEST(DrawListTest, CrowdIsOneFigureBatchOfOneInstanceAndOneShadowPerClone) {
   EXPECT_EQ(list.figureCount(), 5000);
   EXPECT_EQ(list.instanceCount(), 0u);
   ASSERT_EQ(list.shadows().size(), 5000u);
-  // Two batches: the figures near the eye, and the far ones drawn coarse.
-  ASSERT_EQ(list.batches().size(), 2u);
+  // Three batches: the figures near the eye, the farther ones drawn coarse, the farthest as
+  // impostors.
+  ASSERT_EQ(list.batches().size(), 3u);
   std::size_t figures = 0;
   const FigureInstance* probe = nullptr;
   for (const MeshBatch& batch : list.batches()) {
     EXPECT_TRUE(batch.figures);
     EXPECT_FALSE(batch.transparent);
     EXPECT_EQ(batch.material, nullptr);
-    const float coarseFrom = DrawList::kCoarseFigureDistance * 2 * 0.9f / RunnerFigure::kHeight;
+    const float size = 2 * 0.9f / RunnerFigure::kHeight;
     for (const FigureInstance& f : list.figures(batch)) {
-      EXPECT_EQ((f.position - list.camera().eye).Length() > coarseFrom, batch.coarse);
+      const float away = (f.position - list.camera().eye).Length();
+      const FigureDetail want = away > DrawList::kImpostorFigureDistance * size ? FigureDetail::Impostor
+                                : away > DrawList::kCoarseFigureDistance * size ? FigureDetail::Coarse
+                                                                                : FigureDetail::Full;
+      EXPECT_EQ(batch.detail, want);
       if (f.position == Vec3{34, 0.5f, 24}) probe = &f;
     }
     figures += list.figures(batch).size();
@@ -80,6 +85,43 @@ TEST(DrawListTest, CrowdIsOneFigureBatchOfOneInstanceAndOneShadowPerClone) {
   const ShadowBlob& blob = list.shadows()[1234];
   EXPECT_EQ((Vec3{blob.position[0], blob.position[1], blob.position[2]}), f.position);
   EXPECT_NEAR(blob.radius, RunnerFigure::kShadowRadius, 1e-5f);
+}
+
+TEST(DrawListTest, FarFiguresAreDrawnCheaperByTheirDistanceInHeights) {
+  struct Case {
+    const char* name;
+    float z;       // metres in front of the eye
+    float height;  // of the figure, metres
+    FigureDetail detail;
+  };
+  const float coarse = DrawList::kCoarseFigureDistance, impostor = DrawList::kImpostorFigureDistance;
+  const Case cases[] = {
+      {"near", 10, 1.8f, FigureDetail::Full},
+      {"just short of the coarse distance", coarse - 0.5f, 1.8f, FigureDetail::Full},
+      {"just past it", coarse + 0.5f, 1.8f, FigureDetail::Coarse},
+      {"just short of the impostor distance", impostor - 0.5f, 1.8f, FigureDetail::Coarse},
+      {"just past it", impostor + 0.5f, 1.8f, FigureDetail::Impostor},
+      {"far off", 300, 1.8f, FigureDetail::Impostor},
+      {"a giant twice as tall keeps its mesh twice as far", coarse * 2 - 1, 3.6f, FigureDetail::Full},
+      {"and is an impostor only past twice the distance", impostor * 2 + 1, 3.6f, FigureDetail::Impostor},
+  };
+  for (const Case& c : cases) {
+    World world;
+    ASSERT_TRUE(world
+                    .LoadSceneJson(R"({"objects": [{"id": "cam", "components": [{"type": "Camera"}]},
+                      {"id": "runner", "position": [0, 0, )" +
+                                   std::to_string(c.z) +
+                                   R"(], "components": [{"type": "SkinnedMeshRenderer", "height": )" +
+                                   std::to_string(c.height) + "}]}]}")
+                    .ok());
+    world.Step(kDt);
+    DrawList list;
+    list.Build(world, {540, 960});
+    ASSERT_EQ(list.batches().size(), 1u) << c.name;
+    EXPECT_EQ(list.batches()[0].detail, c.detail) << c.name;
+    EXPECT_EQ(list.figures(list.batches()[0]).size(), 1u) << c.name;
+    EXPECT_EQ(list.shadows().size(), 1u) << c.name << ": every figure keeps its shadow";
+  }
 }
 
 TEST(DrawListTest, OnlyShownFiguresCastShadows) {
@@ -490,6 +532,69 @@ TEST(DrawListTest, NoiseChannelShakesTheCameraSmoothly) {
     // Smooth: no jump bigger than the noise can move in one frame (slope 3 on two axes).
     const float perFrame = 3.0f * std::sqrt(2.0f) * metres * vcam->noiseFrequency * c.frequency * kDt;
     EXPECT_LT(largestStep, perFrame);
+  }
+}
+
+// A few near figures after half a second: running, turned and sized, falling, running on the
+// spot, and one carried by a moving, turned and scaled parent. Their draw data are recorded.
+std::vector<FigureInstance> NearFigures() {
+  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  EXPECT_TRUE(project) << project.error;
+  World world(*project);
+  Load(world, R"({"id": "runner", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]},
+                 {"id": "turned", "position": [2, 0, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+                  "components": [{"type": "SkinnedMeshRenderer", "height": 0.9, "material": {"color": [1, 0.5, 0, 1]}}]},
+                 {"id": "fallen", "position": [-2, 0, 4], "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]},
+                 {"id": "onTheSpot", "position": [-3, 0, 1], "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]},
+                 {"id": "carrier", "position": [0, 0, 6], "rotation": [0, 30, 0], "scale": [1.5, 1.5, 1.5],
+                  "children": [{"id": "carried", "position": [1, 0, 0],
+                    "components": [{"type": "SkinnedMeshRenderer", "material": {"color": [0.2, 0.9, 0.3, 0.5]}}]}]})");
+  SceneObject& runner = *world.FindByFileId("runner");
+  SceneObject& carrier = *world.FindByFileId("carrier");
+  world.FindByFileId("onTheSpot")->GetComponent<Animator>()->SetBool("Running", true);
+  DrawList list;
+  for (int i = 0; i < 30; ++i) {
+    runner.SetPosition({0, 0, static_cast<float>(i) * 0.1f});
+    carrier.Translate({0.05f, 0, 0}, Space::World);
+    if (i == 10) world.FindByFileId("fallen")->GetComponent<Animator>()->SetBool("Death", true);
+    world.Step(kDt);
+    list.Build(world, {540, 960});
+  }
+  std::vector<FigureInstance> out;
+  for (const MeshBatch& b : list.batches())
+    for (const FigureInstance& f : list.figures(b)) out.push_back(f);
+  return out;
+}
+
+TEST(DrawListTest, NearFiguresKeepTheirDrawData) {
+  // Recorded before far figures got their impostors: near figures are drawn exactly as before.
+  const FigureInstance want[] = {
+      {{0, 0, 2.9000001f}, 5.10508919f, {1, 1, 1}, 0.952898681f, {0, 0, 0, 1}, {1, 1, 1, 1}, 1, 1},
+      {{2, 0, 3}, 0, {1, 1, 1}, 0, {0, 0.707106769f, 0, 0.707106769f}, {1, 0.5f, 0, 1}, 0, 1},
+      {{-2, 0, 4}, 0, {1, 1, 1}, 0, {0, 0, 0, 1}, {1, 1, 1, 1}, 2, 0.740740776f},
+      {{-3, 0, 1}, 4.5f, {1, 1, 1}, 1, {0, 0, 0, 1}, {1, 1, 1, 1}, 1, 1},
+      {{2.79903793f, 0, 5.25f},
+       5.69413471f,
+       {1.5f, 1.5f, 1.5f},
+       0.952898681f,
+       {0, 0.258819044f, 0, 0.965925813f},
+       {0.200000003f, 0.899999976f, 0.300000012f, 0.5f},
+       1,
+       1},
+  };
+  const std::vector<FigureInstance> got = NearFigures();
+  ASSERT_EQ(got.size(), std::size(want));
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const FigureInstance &g = got[i], &w = want[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g.position, w.position);
+    EXPECT_EQ(g.phase, w.phase);
+    EXPECT_EQ(g.scale, w.scale);
+    EXPECT_EQ(g.runBlend, w.runBlend);
+    EXPECT_EQ(g.rotation, w.rotation);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(g.color[c], w.color[c]);
+    EXPECT_EQ(g.action, w.action);
+    EXPECT_EQ(g.progress, w.progress);
   }
 }
 

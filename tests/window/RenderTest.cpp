@@ -199,6 +199,28 @@ TEST_F(RenderTest, FigureShaderPosesTheFigureAsTheReferenceDoes) {
   }
 }
 
+// A far figure is drawn as its impostor: seen through a narrow lens, its body, legs and lighter
+// head stand where the figure stands, and the air beside it stays clear.
+TEST_F(RenderTest, AFarFigureIsDrawnAsItsImpostor) {
+  World world;
+  ASSERT_TRUE(world
+                  .LoadSceneJson(R"({"objects": [
+    {"id": "cam", "position": [0, 1, -80], "components": [{"type": "Camera", "fieldOfView": 6, "backgroundColor": [0, 0, 0, 1]}]},
+    {"id": "runner", "components": [{"type": "SkinnedMeshRenderer", "material": {"shader": "unlit", "color": [1, 0, 0, 1]}}]}]})")
+                  .ok());
+  world.Step(1.0f / 60);
+  const Image image = Render(world);
+  ASSERT_EQ(list().batches().size(), 1u);
+  ASSERT_EQ(list().batches()[0].detail, FigureDetail::Impostor);
+  auto red = [](Rgba p) { return p.r > 0.9f && p.g < 0.1f; };
+  auto head = [](Rgba p) { return p.r > 0.9f && p.g > 0.25f && p.g < 0.45f; };
+  EXPECT_GT(image.Fraction(Seen(list(), {0, 1.2f, 0}), {3, 3}, red), 0.9f) << "the body";
+  EXPECT_GT(image.Fraction(Seen(list(), {0.1f, 0.45f, 0}), {2, 2}, red), 0.9f) << "a leg";
+  EXPECT_GT(image.Fraction(Seen(list(), {0, 1.68f, 0}), {3, 3}, head), 0.9f) << "the head";
+  EXPECT_EQ(image.Fraction(Seen(list(), {0.6f, 1.2f, 0}), {3, 3}, red), 0) << "beside the body";
+  EXPECT_EQ(image.Fraction(Seen(list(), {0, 2.1f, 0}), {3, 3}, red), 0) << "over the head";
+}
+
 // The camera's sky gradient fills the view above the ground, its fog swallows what is far, and
 // every figure has a soft shadow on the ground.
 TEST_F(RenderTest, SkyGradientFogAndShadows) {
