@@ -4,7 +4,7 @@
 #   sw.js                         the service worker, for this build's files under this build's version
 #   index.html                    told the sizes of its files (the loading bar) and the version
 cmake_minimum_required(VERSION 3.25)
-set(files index.html index.js index.wasm index.data)
+set(files index.html index.js index.wasm index.data later.data)
 set(hashes "")
 foreach(name IN LISTS files)
   file(SHA256 "${PAGE_DIR}/${name}" hash)

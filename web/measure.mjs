@@ -82,10 +82,16 @@ async function openThrottled(url, rate, network) {
   const { page, context } = await openPhonePage(browser, 'about:blank');
   await page.route('**/sw.js', (route) => route.abort());  // a cold first visit, no offline copy
   const cdp = await throttle(page, context, rate, network);
-  let bytes = 0;
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  // Bytes by file: the scenes after the title (later.data) are asked for after the first frame.
+  const urls = new Map(), bytes = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  cdp.on('Network.loadingFinished', (e) => {
+    const name = (urls.get(e.requestId) ?? '').split('?')[0].split('/').pop();
+    bytes.set(name, (bytes.get(name) ?? 0) + e.encodedDataLength);
+  });
   await page.goto(url);
-  return { page, context, bytes: () => bytes };
+  const sum = (keep) => [...bytes].filter(([name]) => keep(name)).reduce((a, [, n]) => a + n, 0);
+  return { page, context, bytes: () => ({ first: sum((n) => n !== 'later.data'), later: sum((n) => n === 'later.data') }) };
 }
 
 async function frames(page, settleMs, measureMs) {
@@ -127,7 +133,7 @@ try {
       await context.close();
     }
     console.log(`| index.html over 4G (9 Mbit/s, 150 ms), CPU 4× slower | ${runs.map((r) => r[0].toFixed(0)).join(', ')} ` +
-      `(${runs[0][1]} bytes transferred) |`);
+      `(${runs[0][1].first} bytes transferred for the first frame, then ${runs[0][1].later} for the other scenes) |`);
   }
 
   console.log('\n| scene (390×844 at 3×) | frames | game frame, mean ms | game frame, max ms | animation frames/s | drawing buffer |\n|---|---:|---:|---:|---:|---|');

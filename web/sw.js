@@ -4,7 +4,7 @@
 // cached, and the old version's cache is deleted. (The build writes the version in.)
 const VERSION = '@VORN_VERSION@';
 const CACHE = 'vorn-runner-' + VERSION;
-const FILES = ['./', 'index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest',
+const FILES = ['./', 'index.html', 'index.js', 'index.wasm', 'index.data', 'later.data', 'manifest.webmanifest',
   'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {

@@ -5,6 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { serve, pageDir, launchChromium, openPhonePage, firstFrame, dump, playerOf } from './support.mjs';
 
 let server, browser;
@@ -114,15 +115,42 @@ test('the autoplayer wins Day 1, vibrating, and a reload opens Day 2 from the sa
   }
 });
 
-test('the single-file page plays on its own', async () => {
-  const single = path.join(pageDir, 'vorn-runner.html');
-  assert.ok(statSync(single).size <= 5 * 1024 * 1024, 'ad networks take one file of at most 5 MB');
-  const html = readFileSync(single, 'utf8');
-  assert.doesNotMatch(html, /<script[^>]+src=|index\.(js|wasm|data)/, 'it loads nothing beside it');
-  const { page, context } = await openPhonePage(browser, server.url + 'vorn-runner.html?level=Day%202');
+test('taps wait for the scenes that arrive after the first frame', async () => {
+  const { page, context } = await openPhonePage(browser, 'about:blank');
   try {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/later.data', async (route) => { await held; await route.continue(); });
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.vorn.firstFrameMs !== null && window.vorn.dump, null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.vorn.contentComplete), false);
+    await tapTitle(page, context);
+    await page.waitForTimeout(500);
+    assert.equal((await dump(page)).scene, 'Start', 'the title stays while Day 1 is on its way');
+    release();
+    await page.waitForFunction(() => window.vorn.contentComplete === true, null, { timeout: 20000 });
+    await tapTitle(page, context);
+    await page.waitForFunction(() => JSON.parse(window.vorn.dump()).scene === 'Day 1', null, { timeout: 20000 });
+  } finally {
+    await context.close();
+  }
+});
+
+test('the single-file page plays on its own, from file:// and with no network', async () => {
+  const single = path.join(pageDir, 'vorn-runner.html');
+  assert.ok(statSync(single).size <= 3 * 1024 * 1024, 'ad networks take one file of a few MB; ours stays within 3 MB');
+  const html = readFileSync(single, 'utf8');
+  assert.doesNotMatch(html, /<script[^>]+src=/, 'it names no script beside it');
+  const { page, context } = await openPhonePage(browser, 'about:blank');
+  try {
+    await context.setOffline(true);
+    const requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    await page.goto(pathToFileURL(single).href + '?level=Day%202');
     await firstFrame(page);
     assert.equal((await dump(page)).scene, 'Day 2');
+    const elsewhere = requests.filter((url) => !/^(data|blob):/.test(url) && url.split('?')[0] !== pathToFileURL(single).href);
+    assert.deepEqual(elsewhere, [], 'it loads nothing beside it');
   } finally {
     await context.close();
   }

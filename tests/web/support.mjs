@@ -90,8 +90,11 @@ export async function openPhonePage(browser, url, { context } = {}) {
   return { page, context: ctx, console };
 }
 
+/// Until the page has drawn its first frame and has all its content (the scenes after the title
+/// arrive after the first frame; taps wait for them).
 export async function firstFrame(page, timeout = 60000) {
-  await page.waitForFunction(() => window.vorn && window.vorn.firstFrameMs !== null && window.vorn.dump, null, { timeout });
+  await page.waitForFunction(() => window.vorn && window.vorn.firstFrameMs !== null && window.vorn.dump &&
+    window.vorn.contentComplete !== false, null, { timeout });
 }
 
 export async function dump(page) {
