@@ -46,23 +46,8 @@ class BurstParticlePool : public ObjectPool {
   int64_t shown_ = 0;
 };
 
-/// A burst pool class of its own, reached through a static instance of class Kind, as
-/// PoolOfKind does for the pools of copies: `static inline Kind*& KindInstance = instance;`.
+/// A burst pool class of its own, reached through a static instance of class Kind.
 template <class Kind>
-class BurstPoolOfKind : public BurstParticlePool {
- public:
-  static void Reflect(vorn::TypeBuilder<Kind>&) {}
-
-  ~BurstPoolOfKind() override {
-    // a freed pool must not be handed out by a later scene or world
-    if (instance == this) instance = nullptr;
-  }
-  /// Sets only this class's instance.
-  void OnCreate() override { instance = static_cast<Kind*>(this); }
-
- protected:
-  /// The pool of class Kind whose creation step ran last (non-owning); empty once it has been freed.
-  static inline Kind* instance = nullptr;
-};
+using BurstPoolOfKind = PoolOfKind<Kind, BurstParticlePool>;
 
 }  // namespace VornRunner

@@ -45,11 +45,12 @@ class ObjectPool : public vorn::SceneComponent {
   vorn::InactiveSet freeCopies_;  // pooledObjects as built, each entry set while its copy is free
 };
 
-/// A pool class of its own: an ObjectPool reached through a static instance of class Kind, which
-/// its creation step sets in place of ObjectPool's (so `SharedInstance` stays as it is). Kind
-/// names the instance in its own words: `static inline Kind*& KindInstance = instance;`.
-template <class Kind>
-class PoolOfKind : public ObjectPool {
+/// A pool class of its own: a Pool (an ObjectPool, or a pool derived from one) reached through a
+/// static instance of class Kind, which its creation step sets in place of ObjectPool's (so
+/// `SharedInstance` stays as it is). Kind names the instance in its own words:
+/// `static inline Kind*& KindInstance = instance;`.
+template <class Kind, class Pool = ObjectPool>
+class PoolOfKind : public Pool {
  public:
   static void Reflect(vorn::TypeBuilder<Kind>&) {}
 
