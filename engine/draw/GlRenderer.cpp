@@ -100,7 +100,9 @@ bool Link(const std::string& dir, const std::string& vertex, const std::string& 
   return true;
 }
 
-void Upload(GpuMesh& g, const MeshData& d) {
+// Binds the mesh's vertex array (made on first use) and fills its vertex buffer: position (0)
+// and normal (1) of each vertex.
+void UploadVertices(GpuMesh& g, const MeshData& d) {
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -110,17 +112,19 @@ void Upload(GpuMesh& g, const MeshData& d) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)), d.vertices.data(),
                GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
-               GL_STATIC_DRAW);
   const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-  for (GLuint a = 3; a <= 7; ++a) {
+}
+
+// Fills the bound mesh's index buffer, makes attributes first..last per instance, and unbinds it.
+void FinishUpload(GpuMesh& g, const MeshData& d, GLuint firstInstanceAttribute, GLuint lastInstanceAttribute) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
+               GL_STATIC_DRAW);
+  for (GLuint a = firstInstanceAttribute; a <= lastInstanceAttribute; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -129,37 +133,26 @@ void Upload(GpuMesh& g, const MeshData& d) {
   g.vertexCount = d.vertexCount();
 }
 
+// A mesh: position, normal and texture coordinate per vertex; per-instance attributes 3..7.
+void Upload(GpuMesh& g, const MeshData& d) {
+  UploadVertices(g, d);
+  const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  FinishUpload(g, d, 3, 7);
+}
+
 // The figure mesh: position and normal per vertex, the part number beside them; per-instance
 // attributes 3..8 (a FigureInstance).
 void UploadFigure(GpuMesh& g, GLuint& partBuffer, const MeshData& d) {
-  glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.vbo);
-  glGenBuffers(1, &g.ibo);
+  UploadVertices(g, d);
   glGenBuffers(1, &partBuffer);
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)), d.vertices.data(),
-               GL_STATIC_DRAW);
-  const GLsizei stride = MeshData::kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glBindBuffer(GL_ARRAY_BUFFER, partBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.parts.size() * sizeof(float)), d.parts.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(),
-               GL_STATIC_DRAW);
-  for (GLuint a = 3; a <= 8; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
-  glBindVertexArray(0);
-  g.indexCount = static_cast<GLsizei>(d.indices.size());
-  g.vertexCount = d.vertexCount();
+  FinishUpload(g, d, 3, 8);
 }
 
 void Release(GpuMesh& g) {
