@@ -258,8 +258,8 @@ FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bo
   return RunnerFigure::ActionOf(r, animator->speed, moving, time_, progress);
 }
 
-void DrawList::AddFigure(const SceneObject& object, const SkinnedMeshRenderer& renderer) {
-  FigureState& state = figureStates_[object.id().index];
+void DrawList::AddFigure(const SceneObject& object, uint32_t index, const SkinnedMeshRenderer& renderer) {
+  FigureState& state = figureStates_[index];
   const Vec3 position = object.position();
   bool moving = false;
   if (state.lastFrame < frameCount_ - 1) {
@@ -498,6 +498,54 @@ void DrawList::AddOverlay(const OverlayItem& item) {
   }
 }
 
+void DrawList::Prefetch(std::size_t place) const {
+  objects_[place]->PrefetchTransform();
+  const Visit& v = visits_[place];
+  if (v.draws != Draws::One) return;
+  // A stale pointer is only asked for, never read: the component's first and last line.
+  const auto* c = reinterpret_cast<const char*>(v.component);
+  __builtin_prefetch(c);
+  __builtin_prefetch(c + sizeof(SkinnedMeshRenderer) - 1);
+  if (v.kind == Kind::Figure) __builtin_prefetch(&figureStates_[v.index]);
+}
+
+void DrawList::PrefetchAnimator(std::size_t place) const {
+  const Visit& v = visits_[place];
+  if (v.draws != Draws::One || v.kind != Kind::Figure) return;
+  // The animator's change count is its last field.
+  if (const Animator* animator = figureStates_[v.index].animator)
+    __builtin_prefetch(reinterpret_cast<const char*>(animator) + sizeof(Animator) - 1);
+}
+
+// The visit through the object's entry: it checks the entry against the object, draws, and
+// notes what the place holds for the frames after.
+void DrawList::VisitThrough(const SceneObject& object, Visit& visit, uint32_t& order) {
+  visit.object = &object;
+  visit.draws = Draws::Unknown;
+  if (!object.activeInHierarchy() || object.destroyed()) return;
+  ObjectEntry& entry = EntryOf(object);
+  const uint32_t index = object.id().index;
+  const auto components = object.components();
+  visit.parent = object.parent();
+  visit.index = index;
+  if (entry.overflow) {
+    visit.draws = Draws::Several;
+    for (const auto& component : components) {
+      SceneComponent* c = component.get();
+      const Kind kind = KindOf(c->type(), c).kind;
+      if (kind != Kind::Other) Draw(object, index, c, kind, order);
+    }
+    return;
+  }
+  visit.draws = entry.drawnCount == 0 ? Draws::Nothing : entry.drawnCount == 1 ? Draws::One : Draws::Several;
+  if (entry.drawnCount == 1) {
+    visit.component = components[entry.drawnIndex[0]].get();
+    visit.kind = entry.drawnKind[0];
+  }
+  for (int i = 0; i < entry.drawnCount; ++i)
+    Draw(object, index, components[entry.drawnIndex[i]].get(), entry.drawnKind[i], order);
+}
+
 DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
   const ObjectId id = object.id();
   if (entries_.size() <= id.index) {
@@ -570,14 +618,14 @@ const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& sta
   return &c->type() == state.animatorType ? static_cast<const Animator*>(c) : nullptr;
 }
 
-void DrawList::Draw(const SceneObject& object, SceneComponent* c, Kind kind, uint32_t& order) {
+void DrawList::Draw(const SceneObject& object, uint32_t index, SceneComponent* c, Kind kind, uint32_t& order) {
   if (!c->enabled()) return;
   switch (kind) {
     case Kind::Mesh:
       AddMesh(object, *static_cast<MeshRenderer*>(c));
       break;
     case Kind::Figure:
-      AddFigure(object, *static_cast<SkinnedMeshRenderer*>(c));
+      AddFigure(object, index, *static_cast<SkinnedMeshRenderer*>(c));
       break;
     case Kind::Trail:
       AddTrail(*static_cast<TrailRenderer*>(c));
@@ -607,6 +655,7 @@ void DrawList::Build(World& world, Vec2 screen) {
     for (ObjectEntry& e : entries_) e = {};
     for (FigureState& f : figureStates_) f = {};
     world_ = &world;
+    visitsWorld_ = 0;
   }
   frameCount_ = frame;
   deltaTime_ = world.time().deltaTime;
@@ -628,23 +677,37 @@ void DrawList::Build(World& world, Vec2 screen) {
   for (int& b : lastBatch_) b = 0;
   figureMaterialKnown_ = false;
 
+  // The objects are gathered first (a walk over the world's compact slots), then visited with
+  // what each visit reads asked for a few objects ahead: a crowd's objects, components and
+  // figure states lie apart in memory and leave the cache between frames.
+  objects_.clear();
+  world.ForEachObject([&](SceneObject& object) { objects_.push_back(&object); });
+  const std::size_t count = objects_.size();
+  if (visitsWorld_ != world.serial() || visitsAdditions_ != world.additions()) {
+    // Objects made or components attached since: every place is looked at afresh.
+    for (Visit& v : visits_) v.draws = Draws::Unknown;
+    visitsWorld_ = world.serial();
+    visitsAdditions_ = world.additions();
+  }
+  if (visits_.size() < count) visits_.resize(count);
   uint32_t order = 0;
-  world.ForEachObject([&](SceneObject& object) {
-    if (!object.activeInHierarchy() || object.destroyed()) return;
-    ObjectEntry& entry = EntryOf(object);
-    if (entry.drawnCount == 0 && !entry.overflow) return;
-    const auto components = object.components();
-    if (entry.overflow) {
-      for (const auto& component : components) {
-        SceneComponent* c = component.get();
-        const Kind kind = KindOf(c->type(), c).kind;
-        if (kind != Kind::Other) Draw(object, c, kind, order);
-      }
-      return;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchAhead < count) Prefetch(i + kPrefetchAhead);
+    if (i + kAnimatorAhead < count) PrefetchAnimator(i + kAnimatorAhead);
+    const SceneObject& object = *objects_[i];
+    Visit& visit = visits_[i];
+    if (visit.object != &object || visit.draws == Draws::Unknown || visit.draws == Draws::Several) {
+      VisitThrough(object, visit, order);
+      continue;
     }
-    for (int i = 0; i < entry.drawnCount; ++i)
-      Draw(object, components[entry.drawnIndex[i]].get(), entry.drawnKind[i], order);
-  });
+    if (visit.draws == Draws::Nothing) continue;
+    if (!object.activeInHierarchy() || object.destroyed()) continue;
+    if (object.parent() != visit.parent) {
+      VisitThrough(object, visit, order);
+      continue;
+    }
+    Draw(object, visit.index, visit.component, visit.kind, order);
+  }
 
   std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
     // Labels in the world lie under the screen's own panels and texts.

@@ -252,6 +252,20 @@ class DrawList {
     bool runningBool = false;
     bool animatorSearched = false;
   };
+  // What the draw list knows of the object visited at one place of the world's slot order:
+  // while the world has made no object and attached no component since, the same object at
+  // that place holds the same components, so its one drawing component is reached without
+  // reading the object's id and component list. A crowd's visit reads this record, the
+  // object's transform line and its drawing component, all asked for ahead.
+  enum class Draws : uint8_t { Unknown, Nothing, One, Several };
+  struct Visit {
+    const SceneObject* object = nullptr;
+    const SceneObject* parent = nullptr;
+    SceneComponent* component = nullptr;
+    uint32_t index = 0;
+    Kind kind = Kind::Other;
+    Draws draws = Draws::Unknown;
+  };
   struct KindOfType {
     Kind kind;
     // Its place in `drawnTypes_` (drawing classes only).
@@ -269,12 +283,19 @@ class DrawList {
   bool Refresh(const SceneObject& object, const ObjectEntry& entry) const;
   static const Animator* AnimatorOf(const SceneObject& object, FigureState& state);
   FigureAction ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const;
-  void Draw(const SceneObject& object, SceneComponent* component, Kind kind, uint32_t& order);
+  // How many objects ahead of the one visited its transform, drawing component and figure
+  // state are asked for, and then (once the state is in) its animator.
+  static constexpr std::size_t kPrefetchAhead = 8;
+  static constexpr std::size_t kAnimatorAhead = 4;
+  void Prefetch(std::size_t place) const;
+  void PrefetchAnimator(std::size_t place) const;
+  void VisitThrough(const SceneObject& object, Visit& visit, uint32_t& order);
+  void Draw(const SceneObject& object, uint32_t index, SceneComponent* component, Kind kind, uint32_t& order);
   void BuildCamera(World& world);
   const Surface& SurfaceOf(const Material* material);
   uint32_t BatchFor(const BatchKey& key, const Surface& surface);
   void AddMesh(const SceneObject& object, const class MeshRenderer& renderer);
-  void AddFigure(const SceneObject& object, const class SkinnedMeshRenderer& renderer);
+  void AddFigure(const SceneObject& object, uint32_t index, const class SkinnedMeshRenderer& renderer);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
   void AddBursts(const class BurstEmitter& bursts);
@@ -293,6 +314,12 @@ class DrawList {
 
   std::unordered_map<const ComponentType*, KindOfType> kinds_;
   std::vector<const ComponentType*> drawnTypes_;
+  // This frame's objects in slot order, and what is known of each place in that order (kept
+  // from frame to frame while `visitsWorld_` and `visitsAdditions_` hold).
+  std::vector<const SceneObject*> objects_;
+  std::vector<Visit> visits_;
+  uint32_t visitsWorld_ = 0;
+  uint64_t visitsAdditions_ = 0;
   std::vector<ObjectEntry> entries_;       // by object slot
   std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
   // This frame's clock and the project's figure bools, for AddFigure.

@@ -80,6 +80,7 @@ SceneObject& World::NewObject(std::string name, std::string fileId) {
     slots_.push_back({});
   }
   Slot& slot = slots_[index];
+  ++additions_;
   slot.object.reset(new SceneObject(*this, ObjectId{index, slot.generation}, std::move(name)));
   slot.object->fileId_ = std::move(fileId);
   slot.object->creationOrder_ = ++creationCounter_;
@@ -99,7 +100,10 @@ bool World::IsAlive(ObjectId id) const {
 
 SceneObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
 
-void World::RegisterComponent(SceneComponent& c) { ticks_.Register(c); }
+void World::RegisterComponent(SceneComponent& c) {
+  ++additions_;
+  ticks_.Register(c);
+}
 
 void World::UpdateTicking(SceneComponent& c) {
   const SceneObject& o = *c.object_;

@@ -43,6 +43,10 @@ class World {
   /// Tells this world from every other world of the process, also from one made later at the same
   /// address: handles carry it, so they are checked against their own world.
   uint32_t serial() const { return serial_; }
+  /// Counts the objects made and the components attached in this world so far: while it stays
+  /// the same, every live object holds the components it held before (renderers keep what
+  /// they know of each object by it).
+  uint64_t additions() const { return additions_; }
 
   // Objects.
   /// A new active root object with no components.
@@ -207,6 +211,7 @@ class World {
   std::vector<SceneObject*> flushing_;
   std::vector<std::pair<const SceneObject*, SceneObject*>> spawnMap_;
   uint64_t creationCounter_ = 0;
+  uint64_t additions_ = 0;
   std::vector<ScheduledCall> scheduled_;
   uint64_t scheduledOrder_ = 0;
   std::optional<std::string> pendingScene_;
