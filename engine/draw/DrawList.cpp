@@ -267,7 +267,7 @@ void DrawList::AddFigure(const SceneObject& object, uint32_t index, const Skinne
     state.lastPosition = position;
     state.lastFrame = frameCount_;
   } else if (state.lastFrame != frameCount_) {
-    const float dt = std::max(1e-4f, deltaTime_);
+    const float dt = figureDt_;
     const Vec3 d = position - state.lastPosition;
     const float distance = std::min(2.0f, std::sqrt(d.x * d.x + d.z * d.z));
     moving = distance / dt > 0.3f;
@@ -275,8 +275,7 @@ void DrawList::AddFigure(const SceneObject& object, uint32_t index, const Skinne
     state.phase += distance / RunnerFigure::kStride * kTwoPi;
     while (state.phase >= kTwoPi) state.phase -= kTwoPi;
     const float target = moving ? 1.0f : 0.0f;
-    const float step = std::min(1.0f, dt * 6);
-    state.runBlend += (target - state.runBlend) * step;
+    state.runBlend += (target - state.runBlend) * figureBlendStep_;
     state.lastPosition = position;
     state.lastFrame = frameCount_;
   } else {
@@ -499,13 +498,17 @@ void DrawList::AddOverlay(const OverlayItem& item) {
 }
 
 void DrawList::Prefetch(std::size_t place) const {
-  objects_[place]->PrefetchTransform();
+  const SceneObject& object = *objects_[place];
+  object.PrefetchTransform();
   const Visit& v = visits_[place];
   if (v.draws != Draws::One) return;
-  // A stale pointer is only asked for, never read: the component's first and last line.
+  // An object under a parent reads its world rotation and scale from the line after.
+  if (v.parent) __builtin_prefetch(reinterpret_cast<const char*>(&object) + 64 + 32);
+  // A stale pointer is only asked for, never read: the component's first 64 bytes (a figure's
+  // enabled flag, material and height).
   const auto* c = reinterpret_cast<const char*>(v.component);
   __builtin_prefetch(c);
-  __builtin_prefetch(c + sizeof(SkinnedMeshRenderer) - 1);
+  __builtin_prefetch(c + 63);
   if (v.kind == Kind::Figure) __builtin_prefetch(&figureStates_[v.index]);
 }
 
@@ -658,7 +661,8 @@ void DrawList::Build(World& world, Vec2 screen) {
     visitsWorld_ = 0;
   }
   frameCount_ = frame;
-  deltaTime_ = world.time().deltaTime;
+  figureDt_ = std::max(1e-4f, world.time().deltaTime);
+  figureBlendStep_ = std::min(1.0f, figureDt_ * 6);
   time_ = world.time().time;
   figureBools_ = &world.project().figureBools;
 

@@ -324,7 +324,9 @@ class DrawList {
   std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
   // This frame's clock and the project's figure bools, for AddFigure.
   int64_t frameCount_ = 0;
-  float deltaTime_ = 0;
+  // A figure's frame time (never 0) and how far its run blend moves to its target a frame.
+  float figureDt_ = 1e-4f;
+  float figureBlendStep_ = 0;
   double time_ = 0;
   const ProjectSettings::FigureBools* figureBools_ = nullptr;
   std::vector<BatchKey> keys_;

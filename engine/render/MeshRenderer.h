@@ -23,10 +23,11 @@ class SkinnedMeshRenderer : public Renderer {
   VORN_COMPONENT(SkinnedMeshRenderer);
 
  public:
+  /// Figure height, metres. First: a crowd's draw list reads it for every figure each frame,
+  /// with the enabled flag and the material just before it.
+  float height = 1.8f;
   /// Which figure: "runner".
   std::string figure = "runner";
-  /// Figure height, metres.
-  float height = 1.8f;
   Bounds bounds() const override;
 };
 

@@ -53,8 +53,8 @@ TEST(DrawListPlacesTest, WhatIsKeptOfEachObjectFollowsEveryChangeOfTheWorld) {
   ASSERT_TRUE(loaded.ok()) << loaded.error;
   std::vector<SceneObject*> clones;
   for (int i = 0; i < 40; ++i) {
-    SceneObject& c = world.Spawn(*world.FindByFileId("clone"), {static_cast<float>(i % 8), 0, static_cast<float>(i / 8)},
-                                 Quat::Identity());
+    SceneObject& c = world.Spawn(*world.FindByFileId("clone"),
+                                 {static_cast<float>(i % 8), 0, static_cast<float>(i / 8)}, Quat::Identity());
     c.SetActive(true);
     clones.push_back(&c);
   }
@@ -69,18 +69,24 @@ TEST(DrawListPlacesTest, WhatIsKeptOfEachObjectFollowsEveryChangeOfTheWorld) {
       {"an object deactivated", [&] { clones[5]->SetActive(false); }},
       {"and activated again", [&] { clones[5]->SetActive(true); }},
       {"an object moved under a scaled parent", [&] { clones[7]->SetParent(&carrier, false); }},
-      {"the parent moved", [&] { carrier.Translate({1, 0, 0}); }},
-      {"objects destroyed", [&] {
+      {"the parent moved",
+       [&] {
+         carrier.Translate({1, 0, 0});
+       }},
+      {"objects destroyed",
+       [&] {
          world.Destroy(*clones[10]);
          world.Destroy(*clones[11]);
        }},
-      {"a mesh object made in a freed slot", [&] {
+      {"a mesh object made in a freed slot",
+       [&] {
          SceneObject& o = world.CreateObject("box");
          o.AddComponent<MeshRenderer>();
          o.SetPosition({-3, 0, 2});
        }},
       {"a figure attached to an object that draws a mesh", [&] { plain.AddComponent<SkinnedMeshRenderer>(); }},
-      {"a figure destroyed and another made in its slot", [&] {
+      {"a figure destroyed and another made in its slot",
+       [&] {
          world.Destroy(*clones[20]);
          world.Step(kPlacesDt);
          world.Spawn(*world.FindByFileId("clone"), {9, 0, 9}, Quat::Identity()).SetActive(true);
