@@ -1,9 +1,11 @@
 // Building one frame's draw list: 5,000, 10,000 or 20,000 running clones, 20 trails of 200 points and
-// 20 particle systems of 100 particles, with an overlay text. Reports the CPU time of a build
-// and the heap allocations of a steady-state frame (which must be 0).
+// 20 particle systems of 100 particles, with an overlay text; then the shipped horde level.
+// Reports the CPU time of a build and the heap allocations of a steady-state frame (which must
+// be 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/draw/DrawList.h"
 #include "engine/draw/FontAtlas.h"
@@ -91,6 +93,43 @@ void BM_DrawListBuild(benchmark::State& state) {
   state.counters["particles"] = static_cast<double>(list.particles().size());
 }
 BENCHMARK(BM_DrawListBuild)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// The shipped horde level after two seconds: its clones stand under the horde's blocks and rows,
+// among the level's other objects, and the world steps between builds.
+void BM_DrawListHorde(benchmark::State& state) {
+  auto project = vorn::ProjectSettings::Load(std::string(VORN_CONTENT_DIR) + "/project.json");
+  if (!project) {
+    state.SkipWithError(project.error.c_str());
+    return;
+  }
+  vorn::World world(*project);
+  world.events().KeepRecords(false);
+  const auto loaded = world.LoadSceneFile(*project->SceneFile("horde"));
+  if (!loaded.ok()) {
+    state.SkipWithError(loaded.error.c_str());
+    return;
+  }
+  constexpr float kDt = 1.0f / 60;
+  for (int i = 0; i < 120; ++i) world.Step(kDt);
+  vorn::DrawList list;
+  list.Build(world, {540, 960});
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.Step(kDt);
+    state.ResumeTiming();
+    const uint64_t before = vorn::bench::AllocationCount();
+    list.Build(world, {540, 960});
+    allocations += vorn::bench::AllocationCount() - before;
+    ++frames;
+    benchmark::DoNotOptimize(list.batches().data());
+  }
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["figures"] = static_cast<double>(list.figureCount());
+  state.counters["instances"] = static_cast<double>(list.instanceCount());
+}
+BENCHMARK(BM_DrawListHorde)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -497,29 +497,6 @@ void DrawList::AddOverlay(const OverlayItem& item) {
   }
 }
 
-void DrawList::Prefetch(std::size_t place) const {
-  const SceneObject& object = *objects_[place];
-  object.PrefetchTransform();
-  const Visit& v = visits_[place];
-  if (v.draws != Draws::One) return;
-  // An object under a parent reads its world rotation and scale from the line after.
-  if (v.parent) __builtin_prefetch(reinterpret_cast<const char*>(&object) + 64 + 32);
-  // A stale pointer is only asked for, never read: the component's first 64 bytes (a figure's
-  // enabled flag, material and height).
-  const auto* c = reinterpret_cast<const char*>(v.component);
-  __builtin_prefetch(c);
-  __builtin_prefetch(c + 63);
-  if (v.kind == Kind::Figure) __builtin_prefetch(&figureStates_[v.index]);
-}
-
-void DrawList::PrefetchAnimator(std::size_t place) const {
-  const Visit& v = visits_[place];
-  if (v.draws != Draws::One || v.kind != Kind::Figure) return;
-  // The animator's change count is its last field.
-  if (const Animator* animator = figureStates_[v.index].animator)
-    __builtin_prefetch(reinterpret_cast<const char*>(animator) + sizeof(Animator) - 1);
-}
-
 // The visit through the object's entry: it checks the entry against the object, draws, and
 // notes what the place holds for the frames after.
 void DrawList::VisitThrough(const SceneObject& object, Visit& visit, uint32_t& order) {
@@ -681,9 +658,9 @@ void DrawList::Build(World& world, Vec2 screen) {
   for (int& b : lastBatch_) b = 0;
   figureMaterialKnown_ = false;
 
-  // The objects are gathered first (a walk over the world's compact slots), then visited with
-  // what each visit reads asked for a few objects ahead: a crowd's objects, components and
-  // figure states lie apart in memory and leave the cache between frames.
+  // The objects are gathered first (a walk over the world's compact slots), then visited by
+  // their place in that order: a place that holds the same object as last frame, in a world
+  // that has made no object and attached no component since, draws through what was kept.
   objects_.clear();
   world.ForEachObject([&](SceneObject& object) { objects_.push_back(&object); });
   const std::size_t count = objects_.size();
@@ -696,8 +673,6 @@ void DrawList::Build(World& world, Vec2 screen) {
   if (visits_.size() < count) visits_.resize(count);
   uint32_t order = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchAhead < count) Prefetch(i + kPrefetchAhead);
-    if (i + kAnimatorAhead < count) PrefetchAnimator(i + kAnimatorAhead);
     const SceneObject& object = *objects_[i];
     Visit& visit = visits_[i];
     if (visit.object != &object || visit.draws == Draws::Unknown || visit.draws == Draws::Several) {

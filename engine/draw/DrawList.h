@@ -256,7 +256,7 @@ class DrawList {
   // while the world has made no object and attached no component since, the same object at
   // that place holds the same components, so its one drawing component is reached without
   // reading the object's id and component list. A crowd's visit reads this record, the
-  // object's transform line and its drawing component, all asked for ahead.
+  // object's transform line, its drawing component and (for a figure) its state and animator.
   enum class Draws : uint8_t { Unknown, Nothing, One, Several };
   struct Visit {
     const SceneObject* object = nullptr;
@@ -283,12 +283,6 @@ class DrawList {
   bool Refresh(const SceneObject& object, const ObjectEntry& entry) const;
   static const Animator* AnimatorOf(const SceneObject& object, FigureState& state);
   FigureAction ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const;
-  // How many objects ahead of the one visited its transform, drawing component and figure
-  // state are asked for, and then (once the state is in) its animator.
-  static constexpr std::size_t kPrefetchAhead = 8;
-  static constexpr std::size_t kAnimatorAhead = 4;
-  void Prefetch(std::size_t place) const;
-  void PrefetchAnimator(std::size_t place) const;
   void VisitThrough(const SceneObject& object, Visit& visit, uint32_t& order);
   void Draw(const SceneObject& object, uint32_t index, SceneComponent* component, Kind kind, uint32_t& order);
   void BuildCamera(World& world);
