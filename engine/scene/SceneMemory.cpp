@@ -23,9 +23,9 @@ constexpr bool kSanitizedHeap = false;
 constexpr bool kSanitizedHeap = false;
 #endif
 
-constexpr std::size_t kBlockGrain = 16;           // sizes are rounded up to this
-constexpr std::size_t kLargestBlock = 2048;       // larger blocks come from the heap
-constexpr std::size_t kChunkBytes = 1 << 16;      // taken from the heap at a time, per size
+constexpr std::size_t kBlockGrain = 16;       // sizes are rounded up to this
+constexpr std::size_t kLargestBlock = 2048;   // larger blocks come from the heap
+constexpr std::size_t kChunkBytes = 1 << 16;  // taken from the heap at a time, per size
 constexpr std::size_t kBlockSizes = kLargestBlock / kBlockGrain;
 
 struct FreedBlock {
@@ -66,13 +66,13 @@ void* SceneMemory::Allocate(std::size_t size, std::size_t align) {
   using namespace scene_memory;
   const std::size_t bytes = RoundedBlock(size, align);
   BlockSize* c = kSanitizedHeap ? nullptr : SizeOf(bytes, align);
-  if (!c) return ::operator new(size, std::align_val_t{align > kBlockGrain ? align : kBlockGrain});
+  if (!c) return ::operator new (size, std::align_val_t{align > kBlockGrain ? align : kBlockGrain});
   if (FreedBlock* f = c->freed) {
     c->freed = f->next;
     return f;
   }
   if (c->next == nullptr || c->end - c->next < static_cast<std::ptrdiff_t>(bytes)) {
-    auto* chunk = static_cast<std::byte*>(::operator new(kChunkBytes, std::align_val_t{64}));
+    auto* chunk = static_cast<std::byte*>(::operator new (kChunkBytes, std::align_val_t{64}));
     ThePools().chunks.push_back(chunk);
     c->next = chunk;
     c->end = chunk + kChunkBytes;
@@ -87,7 +87,7 @@ void SceneMemory::Free(void* block, std::size_t size, std::size_t align) noexcep
   if (!block) return;
   BlockSize* c = kSanitizedHeap ? nullptr : SizeOf(RoundedBlock(size, align), align);
   if (!c) {
-    ::operator delete(block, std::align_val_t{align > kBlockGrain ? align : kBlockGrain});
+    ::operator delete (block, std::align_val_t{align > kBlockGrain ? align : kBlockGrain});
     return;
   }
   auto* f = static_cast<FreedBlock*>(block);

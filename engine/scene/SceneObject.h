@@ -205,6 +205,8 @@ class alignas(64) SceneObject {
   /// Everything kept by this object and its descendants is stale (after a re-parent or a load).
   void ForgetWorldTransforms();
   void RefreshPosition() const;
+  /// A point in the parent's space (the world's, without one) in this object's own.
+  Vec3 FromParent(Vec3 inParent) const;
   void RefreshRotation() const;
   void RefreshScale() const;
 
