@@ -32,10 +32,18 @@ void PlayerController::OnFirstTick() {
   abilities.clear();
   for (const auto& c : object().components())
     if (auto* ability = dynamic_cast<PlayerAbility*>(c.get())) abilities.emplace_back(ability);
+  allFirst_ = abilities.size() <= kFirstAbilities;
+  firstCount_ = allFirst_ ? abilities.size() : 0;
+  for (std::size_t i = 0; i < firstCount_; ++i) firstAbilities_[i] = abilities[i].GetKnowing(self_);
 }
 
 void PlayerController::OnFrame() {
   if (freeze) return;
+  if (allFirst_) {
+    for (std::size_t i = 0; i < firstCount_; ++i)
+      if (firstAbilities_[i]->enabled()) firstAbilities_[i]->ProcessAbility();
+    return;
+  }
   // the abilities found at the first tick sit on this running object, which is alive
   for (const vorn::Ref<PlayerAbility>& ref : abilities) {
     PlayerAbility* ability = ref.GetKnowing(self_);

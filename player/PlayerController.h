@@ -35,6 +35,13 @@ class PlayerController : public vorn::SceneComponent {
   std::vector<vorn::Ref<PlayerAbility>> abilities;
   bool freeze = false;
   vorn::detail::Owner self_;  // this object, as the abilities' references name it
+  // The abilities found at the first tick, when there are few (a clone has one): they sit on
+  // this object and live as long as it, and a crowd's frame reads them here rather than from
+  // the list's own block.
+  static constexpr std::size_t kFirstAbilities = 2;
+  PlayerAbility* firstAbilities_[kFirstAbilities] = {};
+  std::size_t firstCount_ = 0;
+  bool allFirst_ = false;
 };
 
 }  // namespace VornRunner

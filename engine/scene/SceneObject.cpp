@@ -61,14 +61,30 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
   for (SceneObject* c : children_) c->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
+// Both walks are loops rather than calls up the chain: a horde's runner stands three levels
+// deep, and each frame its move and its collider walk the chain three times.
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
-  const Vec3 scaled = Unscaled(localScale_) && Plain(p) ? p : Vec3::Scale(localScale_, p);
-  const Vec3 local = localPosition_ + Rotated(localRotation_, scaled);
-  return parent_ ? parent_->TransformPoint(local) : local;
+  Vec3 v = p;
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    const Vec3 scaled = Unscaled(o->localScale_) && Plain(v) ? v : Vec3::Scale(o->localScale_, v);
+    v = o->localPosition_ + Rotated(o->localRotation_, scaled);
+  }
+  return v;
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 w) const {
-  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(w) : w;
+  // from the root down: the chain up to here first
+  constexpr int kChain = 16;
+  const SceneObject* chain[kChain];
+  int depth = 0;
+  const SceneObject* o = this;
+  for (; o && depth < kChain; o = o->parent_) chain[depth++] = o;
+  Vec3 v = o ? o->InverseTransformPoint(w) : w;  // a deeper chain: its upper part by itself
+  while (depth > 0) v = chain[--depth]->FromParent(v);
+  return v;
+}
+
+Vec3 SceneObject::FromParent(Vec3 inParent) const {
   const Vec3 offset = inParent - localPosition_;
   const Vec3 unrotated = Unturned(localRotation_) && Plain(offset) ? offset : localRotation_.Inverse() * offset;
   // a unit scale divides by one: the same values without the divisions (a horde's rows and blocks)

@@ -8,6 +8,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneComponent.h"
+#include "engine/scene/SceneMemory.h"
 
 namespace vorn {
 
@@ -24,6 +25,9 @@ class alignas(64) SceneObject {
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
   ~SceneObject();
+  // Objects lie side by side in the order they are made (see SceneMemory).
+  static void* operator new(std::size_t size) { return SceneMemory::Allocate(size, alignof(SceneObject)); }
+  static void operator delete(void* block, std::size_t size) { SceneMemory::Free(block, size, alignof(SceneObject)); }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -201,6 +205,8 @@ class alignas(64) SceneObject {
   /// Everything kept by this object and its descendants is stale (after a re-parent or a load).
   void ForgetWorldTransforms();
   void RefreshPosition() const;
+  /// A point in the parent's space (the world's, without one) in this object's own.
+  Vec3 FromParent(Vec3 inParent) const;
   void RefreshRotation() const;
   void RefreshScale() const;
 

@@ -87,9 +87,14 @@ void CrowdBroadphase::Moved(uint32_t slot, Vec3 lo, Vec3 hi) {
 
 int32_t CrowdBroadphase::ColumnOf(float x) const {
   // Far-out coordinates share the outermost columns: the sweep stays right, only slower there.
-  const float c = std::floor(x * inverseWidth_);
   constexpr float kLimit = 1 << 30;
-  return static_cast<int32_t>(std::clamp(c, -kLimit, kLimit));
+  const float c = x * inverseWidth_;
+  if (!(c > -kLimit)) return c != c ? std::numeric_limits<int32_t>::min() : -(1 << 30);  // NaN as x86 converts it
+  if (c >= kLimit) return 1 << 30;
+  // the floor by hand (std::floor is a call without SSE4.1): exact, since such a float's
+  // whole part is an int32
+  const auto whole = static_cast<int32_t>(c);
+  return static_cast<float>(whole) > c ? whole - 1 : whole;
 }
 
 bool CrowdBroadphase::Bounds(Vec3& lo, Vec3& hi) const {
