@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneMemory.h"
 
 namespace vorn {
 
@@ -55,6 +57,15 @@ class SceneComponent {
   SceneComponent(const SceneComponent&) = delete;
   SceneComponent& operator=(const SceneComponent&) = delete;
   virtual ~SceneComponent() = default;
+  // Components of one size lie side by side (see SceneMemory).
+  static void* operator new(std::size_t size) { return SceneMemory::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) { SceneMemory::Free(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return SceneMemory::Allocate(size, static_cast<std::size_t>(align));
+  }
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) {
+    SceneMemory::Free(block, size, static_cast<std::size_t>(align));
+  }
 
   virtual void OnCreate() {}
   virtual void OnActivate() {}

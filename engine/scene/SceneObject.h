@@ -8,6 +8,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneComponent.h"
+#include "engine/scene/SceneMemory.h"
 
 namespace vorn {
 
@@ -24,6 +25,9 @@ class alignas(64) SceneObject {
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
   ~SceneObject();
+  // Objects lie side by side in the order they are made (see SceneMemory).
+  static void* operator new(std::size_t size) { return SceneMemory::Allocate(size, alignof(SceneObject)); }
+  static void operator delete(void* block, std::size_t size) { SceneMemory::Free(block, size, alignof(SceneObject)); }
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
