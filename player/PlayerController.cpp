@@ -33,7 +33,7 @@ void PlayerController::OnFirstTick() {
   for (const auto& c : object().components())
     if (auto* ability = dynamic_cast<PlayerAbility*>(c.get())) abilities.emplace_back(ability);
   allFirst_ = abilities.size() <= kFirstAbilities;
-  firstCount_ = allFirst_ ? abilities.size() : 0;
+  firstCount_ = allFirst_ ? static_cast<uint8_t>(abilities.size()) : 0;
   for (std::size_t i = 0; i < firstCount_; ++i) firstAbilities_[i] = abilities[i].GetKnowing(self_);
 }
 

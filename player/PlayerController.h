@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Animator.h"
@@ -13,6 +14,17 @@ namespace VornRunner {
 /// character lies on the ground. A disabled controller runs nothing.
 class PlayerController : public vorn::SceneComponent {
   VORN_COMPONENT(PlayerController);
+
+ private:
+  // What a crowd's frame reads comes first, just after the component's own fields. The
+  // abilities found at the first tick, when there are few (a clone has one), are kept here too:
+  // they sit on this object and live as long as it, and a frame reads them here rather than
+  // from the list's own block.
+  static constexpr std::size_t kFirstAbilities = 2;
+  bool freeze = false;
+  bool allFirst_ = false;
+  uint8_t firstCount_ = 0;
+  PlayerAbility* firstAbilities_[kFirstAbilities] = {};
 
  public:
   /// The character's animator: the first on this object or its active descendants.
@@ -33,15 +45,7 @@ class PlayerController : public vorn::SceneComponent {
 
  private:
   std::vector<vorn::Ref<PlayerAbility>> abilities;
-  bool freeze = false;
   vorn::detail::Owner self_;  // this object, as the abilities' references name it
-  // The abilities found at the first tick, when there are few (a clone has one): they sit on
-  // this object and live as long as it, and a crowd's frame reads them here rather than from
-  // the list's own block.
-  static constexpr std::size_t kFirstAbilities = 2;
-  PlayerAbility* firstAbilities_[kFirstAbilities] = {};
-  std::size_t firstCount_ = 0;
-  bool allFirst_ = false;
 };
 
 }  // namespace VornRunner

@@ -3,7 +3,17 @@
 // as the runner prints it in its status lines, averaged over the run. The node runner is built
 // from the same objects as the page, so its figure is the page's game work without the drawing.
 //   node web/speed.mjs [build] [build-web] [--rounds N]
-// Pin it to a core (taskset -c N) on a shared machine; rounds alternate native and node.
+// Pin it to a core (taskset -c N) on a shared machine; rounds alternate the runners.
+//
+// Node runs the module twice a round:
+//   compiled first   V8 compiles every function with its optimising compiler before the run
+//                    starts, as the native runner's code is compiled before it runs: the frame
+//                    time is the compiled code's, and the ratio compares like with like.
+//   as V8 starts it  node's default: each function is compiled by the baseline compiler when it
+//                    is first called and by the optimising one once it has run enough. A Day 1
+//                    frame calls most of its functions once, so for much of the level they run
+//                    as baseline code, and their compiling falls inside frames (on one pinned
+//                    core the background compiles too). The page's first play runs the same way.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -21,9 +31,11 @@ const runs = [
   { name: 'horde, 12 s', args: ['--scene', path.join(root, 'content/scenes/horde.json'), '--seconds', '12'] },
   { name: 'Day 1 (autoplayer, until decided)', args: ['--level', 'Day 1'] },
 ];
+const nodeRunner = path.join(buildWeb, 'vorn-runner-node.js');
 const runners = {
   native: (a) => [path.join(build, 'vorn-runner'), a],
-  node: (a) => [process.execPath, [path.join(buildWeb, 'vorn-runner-node.js'), ...a]],
+  compiled: (a) => [process.execPath, ['--no-liftoff', '--no-wasm-lazy-compilation', nodeRunner, ...a]],
+  started: (a) => [process.execPath, [nodeRunner, ...a]],
 };
 
 // The mean of each second's "frame X ms avg", and how many seconds there were.
@@ -41,13 +53,15 @@ function frameMs(runner, runArgs) {
   }
 }
 
-console.log('| run | native ms/frame | node ms/frame | node / native |\n|---|---:|---:|---:|');
+console.log('| run | native ms/frame | node, compiled first | node / native | node, as V8 starts it | that / native |');
+console.log('|---|---:|---:|---:|---:|---:|');
 for (const run of runs) {
-  const ms = { native: [], node: [] };
+  const ms = Object.fromEntries(Object.keys(runners).map((r) => [r, []]));
   for (let i = 0; i < rounds; ++i) {
-    for (const runner of ['native', 'node']) ms[runner].push(frameMs(runner, run.args).ms);
+    for (const runner of Object.keys(runners)) ms[runner].push(frameMs(runner, run.args).ms);
   }
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
-  const native = median(ms.native), node = median(ms.node);
-  console.log(`| ${run.name} | ${native.toFixed(3)} | ${node.toFixed(3)} | ${(node / native).toFixed(2)}× |`);
+  const [native, compiled, started] = ['native', 'compiled', 'started'].map((r) => median(ms[r]));
+  console.log(`| ${run.name} | ${native.toFixed(4)} | ${compiled.toFixed(4)} | ${(compiled / native).toFixed(2)}× | ` +
+    `${started.toFixed(4)} | ${(started / native).toFixed(2)}× |`);
 }
