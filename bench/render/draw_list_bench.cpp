@@ -94,7 +94,8 @@ void BM_DrawListBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListBuild)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// The shipped horde level after two seconds: its clones stand under the horde's blocks and rows,
+// The shipped horde level from two seconds on, for five seconds (the same frames for every build
+// of the code): its clones stand under the horde's blocks and rows,
 // among the level's other objects, and the world steps between builds.
 void BM_DrawListHorde(benchmark::State& state) {
   auto project = vorn::ProjectSettings::Load(std::string(VORN_CONTENT_DIR) + "/project.json");
@@ -129,7 +130,7 @@ void BM_DrawListHorde(benchmark::State& state) {
   state.counters["figures"] = static_cast<double>(list.figureCount());
   state.counters["instances"] = static_cast<double>(list.instanceCount());
 }
-BENCHMARK(BM_DrawListHorde)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawListHorde)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 
