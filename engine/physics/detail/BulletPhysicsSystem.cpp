@@ -203,7 +203,8 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
   std::vector<std::unique_ptr<Body>> bodies_;           // index = broadphase slot; empty once forgotten
   std::vector<uint32_t> freeSlots_;
-  IndexSet live_;  // the slots of the bodies in play, so a sync passes over no pooled spare
+  IndexSet live_;                    // the slots of the bodies in play, so a sync passes over no pooled spare
+  std::vector<uint32_t> liveSlots_;  // reused by each sync: live_ in order
   CrowdBroadphase broadphase_;
   std::size_t reserved_ = 0;  // colliders the lists below have room for
   uint32_t nextSerial_ = 1;
@@ -374,6 +375,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
       sweepers_.reserve(reserved_);
       freeSlots_.reserve(reserved_);
       live_.Reserve(reserved_);
+      liveSlots_.reserve(reserved_);
     }
     broadphase_.Resize(n);
   } else {
@@ -511,32 +513,29 @@ btCollisionObject& BulletPhysicsSystem::Placed(Body& b, int seat) {
 
 void BulletPhysicsSystem::Sync(bool detecting) {
   if (detecting) sweepers_.clear();
+  // Only the bodies in play are visited, in slot order: listed first, so that the pass below
+  // looks ahead by place in the list.
+  liveSlots_.clear();
+  for (std::size_t slot = live_.FindFirst(); slot != IndexSet::npos; slot = live_.FindNext(slot + 1))
+    liveSlots_.push_back(static_cast<uint32_t>(slot));
   // A crowd's bodies, their objects and colliders lie scattered on the heap and this pass is
   // bound by fetching them: bodies far ahead are asked for first, what they point at nearer.
-  // Only the bodies in play are visited, in slot order.
   constexpr std::size_t kBodyAhead = 16, kOwnerAhead = 8;
-  constexpr std::size_t npos = IndexSet::npos;
-  std::size_t bodyAhead = live_.FindFirst(), ownerAhead = bodyAhead;
-  for (std::size_t k = 0; k < kBodyAhead && bodyAhead != npos; ++k) {
-    __builtin_prefetch(bodies_[bodyAhead].get());
-    bodyAhead = live_.FindNext(bodyAhead + 1);
-  }
-  for (std::size_t k = 0; k < kOwnerAhead && ownerAhead != npos; ++k) ownerAhead = live_.FindNext(ownerAhead + 1);
-  for (std::size_t slot = live_.FindFirst(); slot != npos; slot = live_.FindNext(slot + 1)) {
-    if (bodyAhead != npos) {
-      __builtin_prefetch(bodies_[bodyAhead].get());
-      bodyAhead = live_.FindNext(bodyAhead + 1);
-    }
-    if (ownerAhead != npos) {
-      const Body& next = *bodies_[ownerAhead];
+  const std::size_t count = liveSlots_.size();
+  for (std::size_t k = 0; k < kBodyAhead && k < count; ++k) __builtin_prefetch(bodies_[liveSlots_[k]].get());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kBodyAhead < count) __builtin_prefetch(bodies_[liveSlots_[i + kBodyAhead]].get());
+    if (i + kOwnerAhead < count) {
+      const uint32_t ahead = liveSlots_[i + kOwnerAhead];
+      const Body& next = *bodies_[ahead];
       next.owner->PrefetchTransform();
       if (next.sphere) __builtin_prefetch(&next.sphere->radius);
-      broadphase_.Prefetch(static_cast<uint32_t>(ownerAhead));
-      ownerAhead = live_.FindNext(ownerAhead + 1);
+      broadphase_.Prefetch(ahead);
     }
+    const uint32_t slot = liveSlots_[i];
     Body& b = *bodies_[slot];
     Refresh(b);
-    broadphase_.Set(static_cast<uint32_t>(slot), b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
+    broadphase_.Set(slot, b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
     if (!detecting) continue;
     // A body that moved more than its own half-thickness since the last detection could have
     // passed something thin: it is swept over the way it came.

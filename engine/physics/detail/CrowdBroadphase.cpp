@@ -174,8 +174,11 @@ void CrowdBroadphase::Update() {
     const Entry& e = entries_[i];
     grow(e);
     position_[e.slot] = static_cast<int32_t>(i);
-    if (columns_.empty() || columns_.back().column != e.column) columns_.push_back({e.column, i, i});
-    columns_.back().end = i + 1;
+    if (columns_.empty() || columns_.back().column != e.column) columns_.push_back({e.column, i, i, e.minX, e.maxX});
+    Column& col = columns_.back();
+    col.end = i + 1;
+    col.minX = std::min(col.minX, e.minX);
+    col.maxX = std::max(col.maxX, e.maxX);
   }
   any_ = !entries_.empty() || !large_.empty();
   lo_ = {lo[0], lo[1], lo[2]};

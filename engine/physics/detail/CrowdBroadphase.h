@@ -62,6 +62,7 @@ class CrowdBroadphase {
   struct Column {
     int32_t column;
     uint32_t begin, end;
+    float minX, maxX;  // of its boxes
   };
   // Past this width along x a box is large: it would make every column that wide.
   static constexpr float kMaxColumnWidth = 2.0f;
@@ -117,8 +118,10 @@ void CrowdBroadphase::ForEachPair(Visit&& visit) const {
     for (uint32_t i = col.begin; i < col.end; ++i)
       for (uint32_t j = i + 1; j < col.end && e[j].minZ <= e[i].maxZ; ++j) Test(e[i], e[j], visit);
     if (k + 1 == columns_.size() || columns_[k + 1].column != col.column + 1) continue;
-    // The right neighbour: each pair is found from the side whose near z comes first.
+    // The right neighbour, unless their boxes leave a gap along x (lanes of a crowd wider apart
+    // than a runner): each pair is found from the side whose near z comes first.
     const Column& right = columns_[k + 1];
+    if (col.maxX < right.minX) continue;
     uint32_t p = right.begin;
     for (uint32_t i = col.begin; i < col.end; ++i) {
       while (p < right.end && e[p].minZ < e[i].minZ) ++p;
