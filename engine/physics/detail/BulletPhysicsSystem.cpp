@@ -175,6 +175,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
   uint32_t MaskOf(int layer) const { return world_.project().collisionMask[layer & 31]; }
   void Refresh(Body& b);
+  void RefreshSphere(Body& b);
   /// The body's Bullet object where the body is (spheres are placed on demand).
   /// The body's Bullet object where the body is: its own, or for a sphere the given seat (a
   /// Bullet call about two bodies puts them on different seats).
@@ -466,26 +467,32 @@ void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
   b.shape = std::move(shape);
 }
 
-void BulletPhysicsSystem::Refresh(Body& b) {
+// The crowd's case, read straight from the sphere: no shape record, and for a centred sphere no
+// rotation. Inline: the sync calls it for every runner each step.
+inline void BulletPhysicsSystem::RefreshSphere(Body& b) {
   const SceneObject& o = *b.owner;
   b.layer = o.layer();
+  const SphereCollider& sphere = *b.sphere;
+  const Vec3 scale = o.lossyScale();
+  const float radius = std::max(
+      std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), kMinSize);
+  if (radius != b.dims.x) RebuildShape(b, {ColliderShape::Kind::Sphere, radius, 0, 0, 1});
+  const Vec3 c = sphere.center;
+  // from locals, not read back from the body just written
+  const Vec3 center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
+  const float r = radius + kAabbPad;
+  b.center = center;
+  b.lo = {center.x - r, center.y - r, center.z - r};
+  b.hi = {center.x + r, center.y + r, center.z + r};
+}
+
+void BulletPhysicsSystem::Refresh(Body& b) {
   if (b.sphere) {
-    // The crowd's case, read straight from the sphere: no shape record, and for a centred
-    // sphere no rotation.
-    const SphereCollider& sphere = *b.sphere;
-    const Vec3 scale = o.lossyScale();
-    const float radius = std::max(
-        std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), kMinSize);
-    if (radius != b.dims.x) RebuildShape(b, {ColliderShape::Kind::Sphere, radius, 0, 0, 1});
-    const Vec3 c = sphere.center;
-    // from locals, not read back from the body just written
-    const Vec3 center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
-    const float r = radius + kAabbPad;
-    b.center = center;
-    b.lo = {center.x - r, center.y - r, center.z - r};
-    b.hi = {center.x + r, center.y + r, center.z + r};
+    RefreshSphere(b);
     return;
   }
+  const SceneObject& o = *b.owner;
+  b.layer = o.layer();
   const ColliderShape local = b.collider->LocalShape();
   const WorldShape dims = WorldShapeOf(local, o.lossyScale());
   if (!b.shape || !(dims == b.dims)) RebuildShape(b, dims);
@@ -534,7 +541,10 @@ void BulletPhysicsSystem::Sync(bool detecting) {
     }
     const uint32_t slot = liveSlots_[i];
     Body& b = *bodies_[slot];
-    Refresh(b);
+    if (b.sphere)
+      RefreshSphere(b);
+    else
+      Refresh(b);
     broadphase_.Set(slot, b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
     if (!detecting) continue;
     // A body that moved more than its own half-thickness since the last detection could have

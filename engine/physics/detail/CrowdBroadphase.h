@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/math/Vec3.h"
@@ -109,6 +110,52 @@ class CrowdBroadphase {
   bool any_ = false;
   Vec3 lo_, hi_;
 };
+
+// Set and ColumnOf run for every box each step: inline, in the sync's loop.
+inline void CrowdBroadphase::Set(uint32_t slot, const Vec3& lo, const Vec3& hi, uint32_t group, uint32_t mask) {
+  inWorld_[slot] = 1;
+  int32_t& at = position_[slot];
+  const float width = hi.x - lo.x;
+  Entry* e;
+  if (width > kMaxColumnWidth || hi.z - lo.z > kMaxSmallLength) {
+    Unlist(slot);
+    e = &nextLarge_.emplace_back();
+  } else {
+    nextWidth_ = std::max(nextWidth_, width);
+    if (at >= 0) {
+      e = &entries_[static_cast<std::size_t>(at)];  // where it stood: the order needs little repair
+    } else if (at == kFresh) {
+      e = &*std::find_if(fresh_.begin(), fresh_.end(), [slot](const Entry& f) { return f.slot == slot; });
+    } else {
+      e = &fresh_.emplace_back();
+      at = kFresh;
+    }
+  }
+  // field by field, straight into place
+  e->minX = lo.x;
+  e->minY = lo.y;
+  e->minZ = lo.z;
+  e->maxX = hi.x;
+  e->maxY = hi.y;
+  e->maxZ = hi.z;
+  e->group = group;
+  e->mask = mask;
+  e->slot = slot;
+  e->column = ColumnOf(lo.x);
+  nextSpanZ_ = std::max(nextSpanZ_, hi.z - lo.z);
+}
+
+inline int32_t CrowdBroadphase::ColumnOf(float x) const {
+  // Far-out coordinates share the outermost columns: the sweep stays right, only slower there.
+  constexpr float kLimit = 1 << 30;
+  const float c = x * inverseWidth_;
+  if (!(c > -kLimit)) return c != c ? std::numeric_limits<int32_t>::min() : -(1 << 30);  // NaN as x86 converts it
+  if (c >= kLimit) return 1 << 30;
+  // the floor by hand (std::floor is a call without SSE4.1): exact, since such a float's
+  // whole part is an int32
+  const auto whole = static_cast<int32_t>(c);
+  return static_cast<float>(whole) > c ? whole - 1 : whole;
+}
 
 template <class Visit>
 void CrowdBroadphase::ForEachPair(Visit&& visit) const {
