@@ -22,6 +22,27 @@ namespace {
 constexpr int kTrails = 20;
 constexpr int kSystems = 20;
 
+// Times one build a frame, the world advanced before each outside the timing, and reports the
+// heap allocations of the builds and what the last one drew.
+template <class Advance>
+void TimeBuilds(benchmark::State& state, vorn::World& world, vorn::DrawList& list, Advance&& advance) {
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    advance();
+    state.ResumeTiming();
+    const uint64_t before = vorn::bench::AllocationCount();
+    list.Build(world, {540, 960});
+    allocations += vorn::bench::AllocationCount() - before;
+    ++frames;
+    benchmark::DoNotOptimize(list.batches().data());
+  }
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["figures"] = static_cast<double>(list.figureCount());
+  state.counters["instances"] = static_cast<double>(list.instanceCount());
+}
+
 void BM_DrawListBuild(benchmark::State& state) {
   const int clonesCount = static_cast<int>(state.range(0));
   vorn::World world;
@@ -72,21 +93,7 @@ void BM_DrawListBuild(benchmark::State& state) {
   for (int i = 0; i < 220; ++i) advance();
   list.Build(world, {540, 960});
 
-  uint64_t allocations = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    advance();
-    state.ResumeTiming();
-    const uint64_t before = vorn::bench::AllocationCount();
-    list.Build(world, {540, 960});
-    allocations += vorn::bench::AllocationCount() - before;
-    ++frames;
-    benchmark::DoNotOptimize(list.batches().data());
-  }
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["figures"] = static_cast<double>(list.figureCount());
-  state.counters["instances"] = static_cast<double>(list.instanceCount());
+  TimeBuilds(state, world, list, advance);
   state.counters["shadows"] = static_cast<double>(list.shadows().size());
   state.counters["batches"] = static_cast<double>(list.batches().size());
   state.counters["ribbon_vertices"] = static_cast<double>(list.ribbons().size());
@@ -114,21 +121,7 @@ void BM_DrawListHorde(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) world.Step(kDt);
   vorn::DrawList list;
   list.Build(world, {540, 960});
-  uint64_t allocations = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    world.Step(kDt);
-    state.ResumeTiming();
-    const uint64_t before = vorn::bench::AllocationCount();
-    list.Build(world, {540, 960});
-    allocations += vorn::bench::AllocationCount() - before;
-    ++frames;
-    benchmark::DoNotOptimize(list.batches().data());
-  }
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-  state.counters["figures"] = static_cast<double>(list.figureCount());
-  state.counters["instances"] = static_cast<double>(list.instanceCount());
+  TimeBuilds(state, world, list, [&] { world.Step(kDt); });
 }
 BENCHMARK(BM_DrawListHorde)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
