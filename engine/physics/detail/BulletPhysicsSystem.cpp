@@ -525,8 +525,9 @@ void BulletPhysicsSystem::Sync(bool detecting) {
   liveSlots_.clear();
   for (std::size_t slot = live_.FindFirst(); slot != IndexSet::npos; slot = live_.FindNext(slot + 1))
     liveSlots_.push_back(static_cast<uint32_t>(slot));
-  // A crowd's bodies, their objects and colliders lie scattered on the heap and this pass is
-  // bound by fetching them: bodies far ahead are asked for first, what they point at nearer.
+  // A crowd's bodies lie apart on the heap, their objects and colliders a block apart at best,
+  // and this pass is bound by fetching them: bodies far ahead are asked for first, what they
+  // point at nearer.
   constexpr std::size_t kBodyAhead = 16, kOwnerAhead = 8;
   const std::size_t count = liveSlots_.size();
   for (std::size_t k = 0; k < kBodyAhead && k < count; ++k) __builtin_prefetch(bodies_[liveSlots_[k]].get());

@@ -66,9 +66,9 @@ void TickLists::Run(List list) {
   const IndexSet& ticking = lists_[list];
   const auto step = kSteps[list];
   const std::size_t n = components_.size();
-  // Components and their objects lie scattered on the heap: a crowd's pass is bound by fetching
-  // them, so the ones a few places ahead are asked for early. Only pointers read at that moment
-  // are followed; what ticks is still decided by the list at each step.
+  // A crowd's pass is bound by fetching each component and its object, which lie a component's
+  // or an object's size apart at best, so the ones a few places ahead are asked for early. Only pointers read at that
+  // moment are followed; what ticks is still decided by the list at each step.
   constexpr int kAhead = 8;
   std::size_t ahead = ticking.FindFirst();
   for (int k = 0; k < kAhead && ahead < n; ++k) {
