@@ -40,7 +40,7 @@ struct BlockSize {
 
 struct BlockPools {
   std::array<BlockSize, kBlockSizes * 2> sizes;  // plain, then 64-byte aligned
-  std::vector<std::byte*> chunks;
+  std::vector<std::byte*> chunks;                // every chunk taken, so that each stays reachable (never freed)
 };
 
 // Never destroyed: a world that outlives main (a static one) still frees its objects here.
