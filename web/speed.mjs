@@ -53,6 +53,8 @@ function frameMs(runner, runArgs) {
   }
 }
 
+// The machine is shared and its noise only ever adds time: each figure is the median over the
+// rounds, with the best round's in brackets.
 console.log('| run | native ms/frame | node, compiled first | node / native | node, as V8 starts it | that / native |');
 console.log('|---|---:|---:|---:|---:|---:|');
 for (const run of runs) {
@@ -62,6 +64,10 @@ for (const run of runs) {
   }
   const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
   const [native, compiled, started] = ['native', 'compiled', 'started'].map((r) => median(ms[r]));
-  console.log(`| ${run.name} | ${native.toFixed(4)} | ${compiled.toFixed(4)} | ${(compiled / native).toFixed(2)}× | ` +
-    `${started.toFixed(4)} | ${(started / native).toFixed(2)}× |`);
+  const [nativeBest, compiledBest, startedBest] = ['native', 'compiled', 'started'].map((r) => Math.min(...ms[r]));
+  const both = (m, best) => `${m.toFixed(4)} (${best.toFixed(4)})`;
+  const ratio = (m, best) => `${m.toFixed(2)}× (${best.toFixed(2)}×)`;
+  console.log(`| ${run.name} | ${both(native, nativeBest)} | ${both(compiled, compiledBest)} | ` +
+    `${ratio(compiled / native, compiledBest / nativeBest)} | ${both(started, startedBest)} | ` +
+    `${ratio(started / native, startedBest / nativeBest)} |`);
 }
