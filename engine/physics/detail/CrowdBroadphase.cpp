@@ -9,7 +9,6 @@ void CrowdBroadphase::Reserve(std::size_t slots) {
   inWorld_.reserve(slots);
   loose_.reserve(slots);
   entries_.reserve(slots);
-  scratch_.reserve(slots);
   fresh_.reserve(slots);
   columns_.reserve(slots);
   large_.reserve(slots);
@@ -107,9 +106,22 @@ void CrowdBroadphase::Update() {
   }
   if (!fresh_.empty()) {
     std::sort(fresh_.begin(), fresh_.end(), Before);
-    scratch_.resize(entries_.size() + fresh_.size());
-    std::merge(entries_.begin(), entries_.end(), fresh_.begin(), fresh_.end(), scratch_.begin(), Before);
-    entries_.swap(scratch_);
+    if (entries_.empty()) {
+      entries_.swap(fresh_);  // the newcomers are the whole order
+    } else {
+      // Merged in place from the back: each place takes the later of the two lists' last boxes,
+      // the newcomer's on a tie, so that tied boxes keep the old ones first.
+      std::size_t i = entries_.size(), j = fresh_.size(), w = i + j;
+      entries_.resize(w);
+      Entry* e = entries_.data();
+      const Entry* f = fresh_.data();
+      while (j > 0) {
+        if (i > 0 && Before(f[j - 1], e[i - 1]))
+          e[--w] = e[--i];
+        else
+          e[--w] = f[--j];
+      }
+    }
     fresh_.clear();
   }
 
