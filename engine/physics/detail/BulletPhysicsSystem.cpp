@@ -477,7 +477,7 @@ void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
 
 // The crowd's case, read straight from the sphere: no shape record, and for a centred sphere no
 // rotation. Inline: the sync calls it for every runner each step.
-inline void BulletPhysicsSystem::RefreshSphere(Body& b, Vec3& lo, Vec3& hi) {
+[[gnu::always_inline]] inline void BulletPhysicsSystem::RefreshSphere(Body& b, Vec3& lo, Vec3& hi) {
   const SceneObject& o = *b.owner;
   b.layer = o.layer();
   const auto& sphere = static_cast<const SphereCollider&>(*b.collider);

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/CrowdBroadphase.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vorn::detail {
@@ -109,17 +110,19 @@ void CrowdBroadphase::Update() {
     if (entries_.empty()) {
       entries_.swap(fresh_);  // the newcomers are the whole order
     } else {
-      // Merged in place from the back: each place takes the later of the two lists' last boxes,
-      // the newcomer's on a tie, so that tied boxes keep the old ones first.
-      std::size_t i = entries_.size(), j = fresh_.size(), w = i + j;
-      entries_.resize(w);
+      // Merged in place from the back: the last newcomer goes after every box that is not
+      // later than it (so tied boxes keep the old ones first), and the boxes after it move up
+      // in one block; then the newcomer before it.
+      std::size_t i = entries_.size(), j = fresh_.size();
+      entries_.resize(i + j);
       Entry* e = entries_.data();
       const Entry* f = fresh_.data();
-      while (j > 0) {
-        if (i > 0 && Before(f[j - 1], e[i - 1]))
-          e[--w] = e[--i];
-        else
-          e[--w] = f[--j];
+      for (; j > 0; --j) {
+        const Entry& next = f[j - 1];
+        const std::size_t at = static_cast<std::size_t>(std::upper_bound(e, e + i, next, Before) - e);
+        std::move_backward(e + at, e + i, e + i + j);
+        e[at + j - 1] = next;
+        i = at;
       }
     }
     fresh_.clear();
