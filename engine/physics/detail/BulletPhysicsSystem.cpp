@@ -129,21 +129,21 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     std::unique_ptr<btConvexInternalShape> shape;
     Quat rotation = Quat::Identity();
   };
-  // What a step reads of a collider. Bodies lie side by side in slot order, in chunks that never
-  // move (touches point at them), so the sync walks them as one array.
-  struct Body {
+  // What a step reads of a collider, one cache line. Bodies lie side by side in slot order, in
+  // chunks that never move (touches point at them), so the sync walks them as one array.
+  struct alignas(64) Body {
     Collider* collider = nullptr;  // null while the slot is empty
     SceneObject* owner = nullptr;
-    std::unique_ptr<Solid> solid;  // boxes and capsules
+    Vec3 center;
+    Vec3 prevCenter;
+    WorldShape dims;  // a box or capsule has a Solid in solids_
     uint32_t serial = 0;
-    int layer = -1;
-    WorldShape dims;
+    uint8_t layer = 0;  // its object's, as the last sync saw it
     bool active = false;
     bool hasPrev = false;  // prevCenter is where the last detection saw it
     bool sphere = false;   // the collider is a SphereCollider
-    Vec3 center;
-    Vec3 prevCenter;
   };
+  static_assert(sizeof(Body) == 64);
   // Bodies a chunk holds.
   static constexpr std::size_t kChunkBodies = 1024;
   struct Touch {
@@ -180,6 +180,10 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     bool operator==(const PhaseKey&) const = default;
   };
 
+  static bool IsSolid(const Body& b) { return b.dims.kind != ColliderShape::Kind::Sphere; }
+  /// A box's or capsule's Bullet object and shape: by the body's slot.
+  std::unique_ptr<Solid>& SolidOf(const Body& b) { return solids_[static_cast<std::size_t>(b.collider->physicsSlot_)]; }
+  const Solid& SolidOf(const Body& b) const { return *solids_[static_cast<std::size_t>(b.collider->physicsSlot_)]; }
   uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
   uint32_t MaskOf(int layer) const { return world_.project().collisionMask[layer & 31]; }
   Body& BodyAt(std::size_t slot) { return chunks_[slot / kChunkBodies][slot % kChunkBodies]; }
@@ -201,7 +205,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   PhaseKey CurrentPhase() const;
   bool Meet(const Body& a, const Body& b) const;
   bool InPlay(const Collider& collider, uint32_t serial, const SceneObject& owner) const;
-  static PlacedShape ShapeOf(const Body& b);
+  PlacedShape ShapeOf(const Body& b) const;
   void TestPair(Body& a, Body& b);
   /// Bullet's contact points of a touching pair, into contacts_; how many there are.
   uint32_t ContactsOf(Touch& t);
@@ -216,6 +220,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
   std::vector<std::unique_ptr<Body[]>> chunks_;         // body of slot s: chunks_[s / kChunkBodies][s % kChunkBodies]
   std::size_t slots_ = 0;                               // slots handed out; = broadphase slots
+  std::vector<std::unique_ptr<Solid>> solids_;          // by slot: of boxes and capsules
   std::vector<uint32_t> freeSlots_;
   IndexSet live_;                    // the slots of the bodies in play, so a sync passes over no pooled spare
   std::vector<uint32_t> liveSlots_;  // reused by each sync: live_ in order
@@ -373,7 +378,8 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     body = &BodyAt(slot);
     body->collider = &c;
     body->owner = &c.object();
-    body->layer = body->owner->layer();
+    body->layer = static_cast<uint8_t>(body->owner->layer() & 31);
+    if (solids_.size() < slots_) solids_.resize(slots_);
     body->sphere = dynamic_cast<const SphereCollider*>(&c) != nullptr;
     // The shape as it is now, so a first entry later on (a pooled copy) allocates nothing.
     RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
@@ -393,6 +399,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
       fresh_.reserve(reserved_ / 4);
       sweepers_.reserve(reserved_ / 4);
       freeSlots_.reserve(reserved_);
+      solids_.reserve(reserved_);
       live_.Reserve(reserved_);
       liveSlots_.reserve(reserved_);
     }
@@ -422,6 +429,7 @@ void BulletPhysicsSystem::Forget(Collider& c) {
   if (c.physicsSlot_ >= 0) {
     // The slot stays empty until a new collider takes it, so no other body moves.
     const auto slot = static_cast<uint32_t>(c.physicsSlot_);
+    solids_[slot].reset();
     BodyAt(slot) = Body{};
     live_.Erase(slot);
     freeSlots_.push_back(slot);
@@ -437,7 +445,7 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
   b.dims = d;
   switch (d.kind) {
     case ColliderShape::Kind::Sphere:
-      b.solid.reset();  // sized on its seat when Bullet is asked
+      SolidOf(b).reset();  // sized on its seat when Bullet is asked
       break;
     case ColliderShape::Kind::Box:
       Make<btBoxShape>(b, btVector3(d.x, d.y, d.z));
@@ -458,11 +466,12 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
 // fortress resizes its box every frame).
 template <class Shape, class... Args>
 void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
-  if (!b.solid) {
-    b.solid = std::make_unique<Solid>();
-    b.solid->object.setUserPointer(&b);
+  std::unique_ptr<Solid>& made = SolidOf(b);
+  if (!made) {
+    made = std::make_unique<Solid>();
+    made->object.setUserPointer(&b);
   }
-  Solid& solid = *b.solid;
+  Solid& solid = *made;
   btCollisionShape* old = solid.shape.get();
   if (old && typeid(*old) == typeid(Shape)) {
     auto* same = static_cast<Shape*>(old);
@@ -479,7 +488,7 @@ void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
 // rotation. Inline: the sync calls it for every runner each step.
 [[gnu::always_inline]] inline void BulletPhysicsSystem::RefreshSphere(Body& b, Vec3& lo, Vec3& hi) {
   const SceneObject& o = *b.owner;
-  b.layer = o.layer();
+  b.layer = static_cast<uint8_t>(o.layer() & 31);
   const auto& sphere = static_cast<const SphereCollider&>(*b.collider);
   const Vec3 scale = o.lossyScale();
   const float radius = std::max(
@@ -500,7 +509,7 @@ void BulletPhysicsSystem::Refresh(Body& b, Vec3& lo, Vec3& hi) {
     return;
   }
   const SceneObject& o = *b.owner;
-  b.layer = o.layer();
+  b.layer = static_cast<uint8_t>(o.layer() & 31);
   const ColliderShape local = b.collider->LocalShape();
   const WorldShape dims = WorldShapeOf(local, o.lossyScale());
   if (!(dims == b.dims)) RebuildShape(b, dims);
@@ -513,21 +522,21 @@ void BulletPhysicsSystem::Refresh(Body& b, Vec3& lo, Vec3& hi) {
     hi = b.center + Vec3{r, r, r};
     return;
   }
-  Solid& solid = *b.solid;
+  Solid& solid = *SolidOf(b);
   solid.rotation = rotation;
   solid.object.setWorldTransform(btTransform(Bt(rotation), Bt(b.center)));
   ShapeBox(*solid.shape, solid.object.getWorldTransform(), lo, hi);
 }
 
 btConvexInternalShape& BulletPhysicsSystem::ShapeOn(Body& b, int seat) {
-  if (b.solid) return *b.solid->shape;
+  if (IsSolid(b)) return *SolidOf(b)->shape;
   btSphereShape& sphere = seatSpheres_[seat];
   sphere.setUnscaledRadius(b.dims.x);
   return sphere;
 }
 
 btCollisionObject& BulletPhysicsSystem::Placed(Body& b, int seat) {
-  if (b.solid) return b.solid->object;
+  if (IsSolid(b)) return SolidOf(b)->object;
   btCollisionObject& o = seats_[seat];
   o.setCollisionShape(&ShapeOn(b, seat));
   o.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(b.center)));
@@ -605,10 +614,10 @@ void BulletPhysicsSystem::AddTouch(Body* a, Body* b, uint32_t begin, uint32_t co
   touches_.push_back({(uint64_t{a->serial} << 32) | b->serial, a, b, begin, count, swept});
 }
 
-PlacedShape BulletPhysicsSystem::ShapeOf(const Body& b) {
+PlacedShape BulletPhysicsSystem::ShapeOf(const Body& b) const {
   PlacedShape p;
   p.center = b.center;
-  if (b.solid) p.rotation = b.solid->rotation;
+  if (IsSolid(b)) p.rotation = SolidOf(b).rotation;
   switch (b.dims.kind) {
     case ColliderShape::Kind::Sphere:
       p.kind = PlacedShape::Kind::Sphere;
@@ -831,7 +840,7 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
   Vec3 selfLo, selfHi;
   Refresh(self, selfLo, selfHi);  // where the object stands now, whatever the last sync saw
   const btQuaternion rotation =
-      self.solid ? self.solid->object.getWorldTransform().getRotation() : btQuaternion::getIdentity();
+      IsSolid(self) ? SolidOf(self)->object.getWorldTransform().getRotation() : btQuaternion::getIdentity();
   // Its shape, if a sphere, on seat 1: the others take seat 0.
   const btConvexShape& shape = ShapeOn(self, 1);
   const float gap = std::max(controller.skinWidth, 0.001f);
