@@ -385,9 +385,9 @@ void BulletPhysicsSystem::Enter(Collider& c) {
     RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
     // Room for what the scene holds now, so steps in a steady state allocate nothing: the
     // per-step lists grow with the colliders, at the time colliders are made. A step's touches
-    // run to a few hundredths of the colliders in a battle of 40,000 runners; the room below is
-    // a touch for every second collider. Rooms four times larger cost the battle 130 bytes of
-    // resident memory a runner.
+    // run to a few hundredths of the colliders in a battle of 40,000 runners (and in the horde);
+    // the room below is a touch for every second collider at least. Rooms four to eight times
+    // these cost that battle 130 bytes of resident memory a clone.
     const std::size_t n = slots_;
     if (n > reserved_) {
       reserved_ = 2 * n;
