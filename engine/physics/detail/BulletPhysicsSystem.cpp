@@ -50,6 +50,9 @@ btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+// Records of each kind Bullet's pools keep for its pair tests.
+constexpr int kBulletPoolSize = 64;
+
 // Bullet's heap goes through the C++ allocator, so allocation counters see it like any other.
 void* BulletAllocate(size_t size) { return ::operator new(size); }
 void BulletFree(void* p) { ::operator delete(p); }
@@ -330,7 +333,13 @@ void ShapeBox(const btCollisionShape& shape, const btTransform& at, Vec3& lo, Ve
 
 BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
   RouteBulletHeap();
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet is only asked about one or two pairs at a time, each test giving its algorithm and
+  // contact record back at once. Its default pools hold 4,096 of each, 4.4 MB that every world
+  // would fill in as it is made.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kBulletPoolSize;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kBulletPoolSize;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   unusedBroadphase_ = std::make_unique<btDbvtBroadphase>();
   collisionWorld_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), unusedBroadphase_.get(), config_.get());
