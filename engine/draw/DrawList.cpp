@@ -235,13 +235,15 @@ void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) 
   ++instanceTotal_;
 }
 
-FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const {
+FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bool current, bool moving,
+                                float& progress) const {
   if (!animator) {
     progress = 1;
     return moving ? FigureAction::Run : FigureAction::Idle;
   }
-  // The bools change seldom: they are read again only when they have.
-  if (animator != state.animator || animator->changes() != state.animatorChanges) {
+  // The bools change seldom: they are read again only when they have. While no animator
+  // anywhere has changed since a frame that drew this figure, its animator is not even looked at.
+  if (animator != state.animator || (!current && animator->changes() != state.animatorChanges)) {
     const RunnerFigure::BoolReading r = RunnerFigure::ReadBools(*animator, *figureBools_);
     state.animator = animator;
     state.animatorChanges = animator->changes();
@@ -261,6 +263,8 @@ FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bo
 void DrawList::AddFigure(const SceneObject& object, uint32_t index, const SkinnedMeshRenderer& renderer) {
   FigureState& state = figureStates_[index];
   const Vec3 position = object.position();
+  // Drawn by the last build, when no animator has changed since: what it read of the animator holds.
+  const bool current = animatorsStill_ && state.lastFrame == previousFrame_;
   bool moving = false;
   if (state.lastFrame < frameCount_ - 1) {
     // First seen, or back after a while: it starts from here.
@@ -313,7 +317,7 @@ void DrawList::AddFigure(const SceneObject& object, uint32_t index, const Skinne
   MeshBatch& batch = batches_[static_cast<std::size_t>(cached)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
-  const FigureAction action = ActionOf(AnimatorOf(object, state), state, moving, progress);
+  const FigureAction action = ActionOf(AnimatorOf(object, state), state, current, moving, progress);
   f.position = position;
   f.phase = state.phase;
   f.runBlend = state.runBlend;
@@ -630,13 +634,22 @@ void DrawList::Build(World& world, Vec2 screen) {
   screen_ = {std::max(1.0f, screen.x), std::max(1.0f, screen.y)};
   BuildCamera(world);
   const int64_t frame = world.time().frameCount;
-  if (&world != world_ || frame < frame_) {
-    // Another world (or the same one started again): nothing remembered applies.
+  if (&world != world_ || world.serial() != worldSerial_ || frame < frame_) {
+    // Another world (also one made where the last one was, or the same one started again):
+    // nothing remembered applies.
     for (ObjectEntry& e : entries_) e = {};
     for (FigureState& f : figureStates_) f = {};
     world_ = &world;
+    worldSerial_ = world.serial();
     visitsWorld_ = 0;
+    frame_ = -1;
   }
+  // Every figure drawn at the frame of the last build read its animator at or after the first
+  // build of that frame.
+  const uint64_t animatorChanges = Animator::changesEverywhere();
+  animatorsStill_ = animatorChanges == animatorChangesAtFrame_;
+  previousFrame_ = frame_;
+  if (frame != frame_) animatorChangesAtFrame_ = animatorChanges;
   frameCount_ = frame;
   figureDt_ = std::max(1e-4f, world.time().deltaTime);
   figureBlendStep_ = std::min(1.0f, figureDt_ * 6);
@@ -672,7 +685,25 @@ void DrawList::Build(World& world, Vec2 screen) {
   }
   if (visits_.size() < count) visits_.resize(count);
   uint32_t order = 0;
+  // A crowd's objects, components and figure states lie apart in memory, each read once a
+  // frame: they are asked for a few places ahead, through what is kept of those places (a
+  // place whose object has changed asks for lines it will not read, which costs nothing).
+  constexpr std::size_t kAhead = 8;
+  const auto askAhead = [&](std::size_t k) {
+    const Visit& v = visits_[k];
+    const auto* object = reinterpret_cast<const char*>(objects_[k]);
+    __builtin_prefetch(object);
+    if (v.draws != Draws::One) return;
+    // A parented object's kept world values lie past its first cache line.
+    if (v.parent) __builtin_prefetch(object + 64);
+    const auto* component = reinterpret_cast<const char*>(v.component);
+    __builtin_prefetch(component);
+    __builtin_prefetch(component + 63);
+    if (v.kind == Kind::Figure && v.index < figureStates_.size()) __builtin_prefetch(&figureStates_[v.index]);
+  };
+  for (std::size_t k = 0; k < kAhead && k < count; ++k) askAhead(k);
   for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) askAhead(i + kAhead);
     const SceneObject& object = *objects_[i];
     Visit& visit = visits_[i];
     if (visit.object != &object || visit.draws == Draws::Unknown || visit.draws == Draws::Several) {

@@ -282,7 +282,7 @@ class DrawList {
   ObjectEntry& EntryOf(const SceneObject& object);
   bool Refresh(const SceneObject& object, const ObjectEntry& entry) const;
   static const Animator* AnimatorOf(const SceneObject& object, FigureState& state);
-  FigureAction ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const;
+  FigureAction ActionOf(const Animator* animator, FigureState& state, bool current, bool moving, float& progress) const;
   void VisitThrough(const SceneObject& object, Visit& visit, uint32_t& order);
   void Draw(const SceneObject& object, uint32_t index, SceneComponent* component, Kind kind, uint32_t& order);
   void BuildCamera(World& world);
@@ -301,6 +301,7 @@ class DrawList {
 
   const FontAtlas* font_ = nullptr;
   const World* world_ = nullptr;
+  uint32_t worldSerial_ = 0;
   CameraView camera_;
   Vec2 screen_ = kDefaultScreenSize;
   double noisePhase_ = 0;
@@ -318,6 +319,11 @@ class DrawList {
   std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
   // This frame's clock and the project's figure bools, for AddFigure.
   int64_t frameCount_ = 0;
+  // The frame of the build before this one, and whether no animator's bools have changed since
+  // the first build of that frame (Animator::changesEverywhere then and now).
+  int64_t previousFrame_ = -1;
+  uint64_t animatorChangesAtFrame_ = 0;
+  bool animatorsStill_ = false;
   // A figure's frame time (never 0) and how far its run blend moves to its target a frame.
   float figureDt_ = 1e-4f;
   float figureBlendStep_ = 0;
