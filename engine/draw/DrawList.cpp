@@ -235,28 +235,29 @@ void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) 
   ++instanceTotal_;
 }
 
-FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bool current, bool moving,
-                                float& progress) const {
+FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, FigureAnimator& found, bool current,
+                                bool moving, float& progress) const {
   if (!animator) {
     progress = 1;
     return moving ? FigureAction::Run : FigureAction::Idle;
   }
   // The bools change seldom: they are read again only when they have. While no animator
   // anywhere has changed since a frame that drew this figure, its animator is not even looked at.
-  if (animator != state.animator || (!current && animator->changes() != state.animatorChanges)) {
+  if (animator != found.animator || (!current && animator->changes() != found.animatorChanges)) {
     const RunnerFigure::BoolReading r = RunnerFigure::ReadBools(*animator, *figureBools_);
-    state.animator = animator;
-    state.animatorChanges = animator->changes();
+    found.animator = animator;
+    found.animatorChanges = animator->changes();
+    found.latestAt = r.latestAt;
     state.latest = static_cast<int8_t>(r.latest);
-    state.latestAt = r.latestAt;
     state.runningBool = r.running;
+    state.ownAnimatorRead = state.animatorAt == AnimatorAt::Own;
   }
   if (state.latest < 0) {
     // No fall or rise asked for: the common case in a crowd.
     progress = 1;
     return moving || state.runningBool ? FigureAction::Run : FigureAction::Idle;
   }
-  const RunnerFigure::BoolReading r{state.latest, state.latestAt, state.runningBool};
+  const RunnerFigure::BoolReading r{state.latest, found.latestAt, state.runningBool};
   return RunnerFigure::ActionOf(r, animator->speed, moving, time_, progress);
 }
 
@@ -317,7 +318,16 @@ void DrawList::AddFigure(const SceneObject& object, uint32_t index, const Skinne
   MeshBatch& batch = batches_[static_cast<std::size_t>(cached)];
   FigureInstance& f = figureStores_[batch.store].emplace_back();
   float progress = 1;
-  const FigureAction action = ActionOf(AnimatorOf(object, state), state, current, moving, progress);
+  FigureAction action;
+  if (state.animatorAt == AnimatorAt::None) {
+    action = moving ? FigureAction::Run : FigureAction::Idle;
+  } else if (state.animatorAt == AnimatorAt::Own && state.ownAnimatorRead && current && state.latest < 0) {
+    // The crowd's case: what its own animator said holds, and it asks for no fall or rise.
+    action = moving || state.runningBool ? FigureAction::Run : FigureAction::Idle;
+  } else {
+    FigureAnimator& found = figureAnimators_[index];
+    action = ActionOf(AnimatorOf(object, state, found), state, found, current, moving, progress);
+  }
   f.position = position;
   f.phase = state.phase;
   f.runBlend = state.runBlend;
@@ -536,14 +546,19 @@ DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
     const std::size_t size = std::max<std::size_t>(id.index + 1, entries_.size() * 2);
     entries_.resize(size);
     figureStates_.resize(size);
+    figureAnimators_.resize(size);
   }
   ObjectEntry& e = entries_[id.index];
   if (!Refresh(object, e)) return e;
   // The figure's state outlives a new component or parent (its animator is looked for again),
   // not a new object in the slot.
   FigureState& figure = figureStates_[id.index];
-  if (e.generation != id.generation) figure = FigureState{};
-  figure.animatorSearched = false;
+  if (e.generation != id.generation) {
+    figure = FigureState{};
+    figureAnimators_[id.index] = FigureAnimator{};
+  }
+  figure.animatorAt = AnimatorAt::Unsearched;
+  figure.ownAnimatorRead = false;
   const auto components = object.components();
   e.generation = id.generation;
   e.componentCount = static_cast<uint32_t>(components.size());
@@ -574,32 +589,34 @@ bool DrawList::Refresh(const SceneObject& object, const ObjectEntry& e) const {
   return false;
 }
 
-const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& state) {
-  if (!state.animatorSearched) {
-    state.animatorSearched = true;
-    state.animatorType = nullptr;
-    state.animator = nullptr;
+const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& state, FigureAnimator& found) {
+  if (state.animatorAt == AnimatorAt::Unsearched) {
+    state.animatorAt = AnimatorAt::None;
+    state.ownAnimatorRead = false;
+    found.animatorType = nullptr;
+    found.animator = nullptr;
     uint8_t depth = 0;
-    for (const SceneObject* o = &object; o && !state.animatorType && depth < 255; o = o->parent(), ++depth) {
+    for (const SceneObject* o = &object; o && !found.animatorType && depth < 255; o = o->parent(), ++depth) {
       const auto own = o->components();
       for (std::size_t i = 0; i < own.size() && i <= 0xffff; ++i)
         if (dynamic_cast<const Animator*>(own[i].get())) {
-          state.animatorType = &own[i]->type();
-          state.animatorDepth = depth;
-          state.animatorIndex = static_cast<uint16_t>(i);
+          found.animatorType = &own[i]->type();
+          found.animatorDepth = depth;
+          found.animatorIndex = static_cast<uint16_t>(i);
+          state.animatorAt = depth == 0 ? AnimatorAt::Own : AnimatorAt::Above;
           break;
         }
     }
   }
-  if (!state.animatorType) return nullptr;
+  if (state.animatorAt == AnimatorAt::None) return nullptr;
   // The object's own animator stays what it was while its entry holds: components are only
   // ever added to a live object, never taken away.
-  if (state.animatorDepth == 0 && state.animator) return state.animator;
+  if (state.ownAnimatorRead) return found.animator;
   const SceneObject* o = &object;
-  for (int d = 0; d < state.animatorDepth && o; ++d) o = o->parent();
-  if (!o || state.animatorIndex >= o->components().size()) return nullptr;
-  const SceneComponent* c = o->components()[state.animatorIndex].get();
-  return &c->type() == state.animatorType ? static_cast<const Animator*>(c) : nullptr;
+  for (int d = 0; d < found.animatorDepth && o; ++d) o = o->parent();
+  if (!o || found.animatorIndex >= o->components().size()) return nullptr;
+  const SceneComponent* c = o->components()[found.animatorIndex].get();
+  return &c->type() == found.animatorType ? static_cast<const Animator*>(c) : nullptr;
 }
 
 void DrawList::Draw(const SceneObject& object, uint32_t index, SceneComponent* c, Kind kind, uint32_t& order) {
@@ -639,6 +656,7 @@ void DrawList::Build(World& world, Vec2 screen) {
     // nothing remembered applies.
     for (ObjectEntry& e : entries_) e = {};
     for (FigureState& f : figureStates_) f = {};
+    for (FigureAnimator& f : figureAnimators_) f = {};
     world_ = &world;
     worldSerial_ = world.serial();
     visitsWorld_ = 0;

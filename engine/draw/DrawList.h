@@ -230,28 +230,35 @@ class DrawList {
     // Their classes, as places in `drawnTypes_`.
     uint8_t drawnType[kMaxDrawn] = {};
   };
-  // A figure's own state, kept beside its slot's entry (one cache line): the run cycle, where
-  // its Animator sits and what the animator last said.
+  // A figure's own state, by its object's slot, in two halves of half a cache line each. The
+  // first is read and written for every figure each frame: the run cycle and what its animator
+  // last said (the latest pose bool switched on: -1 none, 0 fall, 1 rise, 2 run again; whether
+  // the running bool is on). The second, where the animator sits and when it was read, is read
+  // only when some animator has changed, a pose is under way or the animator is a parent's.
+  enum class AnimatorAt : uint8_t { Unsearched, None, Own, Above };
   struct FigureState {
     Vec3 lastPosition;
     float phase = 0;
     float runBlend = 0;
-    // The animator's change count when it was last read.
-    uint32_t animatorChanges = 0;
+    int8_t latest = -1;
+    bool runningBool = false;
+    // Where the Animator was found (after each change of the entry it is looked for again).
+    AnimatorAt animatorAt = AnimatorAt::Unsearched;
+    // The object's own animator has been read (it stays the same while the entry holds).
+    bool ownAnimatorRead = false;
     int64_t lastFrame = -2;
-    // The animator last read, and what its bools said: the latest pose bool switched on (-1
-    // none, 0 fall, 1 rise, 2 run again) and when, and whether the running bool is on.
+  };
+  struct FigureAnimator {
+    // The animator last read, its change count then, and when its latest pose bool switched.
     const Animator* animator = nullptr;
     double latestAt = 0;
     // The Animator: on the object itself (depth 0) or on the depth-th parent, at this index.
-    // `animatorSearched` is false until it has been looked for (after each change of the entry).
     const ComponentType* animatorType = nullptr;
+    uint32_t animatorChanges = 0;
     uint16_t animatorIndex = 0;
     uint8_t animatorDepth = 0;
-    int8_t latest = -1;
-    bool runningBool = false;
-    bool animatorSearched = false;
   };
+  static_assert(sizeof(FigureState) == 32 && sizeof(FigureAnimator) == 32);
   // What the draw list knows of the object visited at one place of the world's slot order:
   // while the world has made no object and attached no component since, the same object at
   // that place holds the same components, so its one drawing component is reached without
@@ -281,8 +288,9 @@ class DrawList {
   KindOfType KindOf(const ComponentType& type, const void* component);
   ObjectEntry& EntryOf(const SceneObject& object);
   bool Refresh(const SceneObject& object, const ObjectEntry& entry) const;
-  static const Animator* AnimatorOf(const SceneObject& object, FigureState& state);
-  FigureAction ActionOf(const Animator* animator, FigureState& state, bool current, bool moving, float& progress) const;
+  static const Animator* AnimatorOf(const SceneObject& object, FigureState& state, FigureAnimator& found);
+  FigureAction ActionOf(const Animator* animator, FigureState& state, FigureAnimator& found, bool current, bool moving,
+                        float& progress) const;
   void VisitThrough(const SceneObject& object, Visit& visit, uint32_t& order);
   void Draw(const SceneObject& object, uint32_t index, SceneComponent* component, Kind kind, uint32_t& order);
   void BuildCamera(World& world);
@@ -315,8 +323,9 @@ class DrawList {
   std::vector<Visit> visits_;
   uint32_t visitsWorld_ = 0;
   uint64_t visitsAdditions_ = 0;
-  std::vector<ObjectEntry> entries_;       // by object slot
-  std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
+  std::vector<ObjectEntry> entries_;             // by object slot
+  std::vector<FigureState> figureStates_;        // by object slot, touched for figures only
+  std::vector<FigureAnimator> figureAnimators_;  // by object slot, touched for figures only
   // This frame's clock and the project's figure bools, for AddFigure.
   int64_t frameCount_ = 0;
   // The frame of the build before this one, and whether no animator's bools have changed since
