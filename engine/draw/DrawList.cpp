@@ -262,61 +262,53 @@ FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, Fi
 }
 
 void DrawList::AddFigure(const SceneObject& object, uint32_t index, const SkinnedMeshRenderer& renderer) {
-  FigureState& state = figureStates_[index];
+  // Every clone passes through here each frame: what it reads is read first, worked in locals
+  // and written once, and the rare cases are calls of their own.
   const Vec3 position = object.position();
+  const Vec3 objectScale = object.lossyScale();
+  const Quat rotation = object.rotation();
+  const float height = renderer.height;
+  const Material* material = renderer.sharedMaterial.get();
+  FigureState& state = figureStates_[index];
+  const FigureFrame& frame = figureFrame_;
+  const int64_t lastFrame = state.lastFrame;
   // Drawn by the last build, when no animator has changed since: what it read of the animator holds.
-  const bool current = animatorsStill_ && state.lastFrame == previousFrame_;
+  const bool current = frame.animatorsStill && lastFrame == frame.previous;
+  float phase = state.phase;
+  float runBlend = state.runBlend;
   bool moving = false;
-  if (state.lastFrame < frameCount_ - 1) {
+  if (lastFrame < frame.count - 1) {
     // First seen, or back after a while: it starts from here.
     state.lastPosition = position;
-    state.lastFrame = frameCount_;
-  } else if (state.lastFrame != frameCount_) {
-    const float dt = figureDt_;
+    state.lastFrame = frame.count;
+  } else if (lastFrame != frame.count) {
     const Vec3 d = position - state.lastPosition;
     const float distance = std::min(2.0f, std::sqrt(d.x * d.x + d.z * d.z));
-    moving = distance / dt > 0.3f;
+    moving = distance / frame.dt > 0.3f;
     // At most two turns a frame (the distance is capped): cheaper than fmod for every clone.
-    state.phase += distance / RunnerFigure::kStride * kTwoPi;
-    while (state.phase >= kTwoPi) state.phase -= kTwoPi;
+    phase += distance / RunnerFigure::kStride * kTwoPi;
+    while (phase >= kTwoPi) phase -= kTwoPi;
     const float target = moving ? 1.0f : 0.0f;
-    state.runBlend += (target - state.runBlend) * figureBlendStep_;
+    runBlend += (target - runBlend) * frame.blendStep;
     state.lastPosition = position;
-    state.lastFrame = frameCount_;
+    state.phase = phase;
+    state.runBlend = runBlend;
+    state.lastFrame = frame.count;
   } else {
-    moving = state.runBlend > 0.5f;
+    moving = runBlend > 0.5f;
   }
 
-  const Vec3 scale = object.lossyScale() * (renderer.height / RunnerFigure::kHeight);
+  const Vec3 scale = objectScale * (height / RunnerFigure::kHeight);
   // Detail by distance, in figure heights: the square of the distance against squared bounds.
   const float size = std::fabs(scale.y);
-  const float away = (position - camera_.eye).SqrLength();
+  const float away = (position - frame.eye).SqrLength();
   const float coarseFrom = kCoarseFigureDistance * size, impostorFrom = kImpostorFigureDistance * size;
   const FigureDetail detail = away > impostorFrom * impostorFrom ? FigureDetail::Impostor
                               : away > coarseFrom * coarseFrom   ? FigureDetail::Coarse
                                                                  : FigureDetail::Full;
-  // A crowd shares one material: the batch for it at this detail is remembered.
-  const Material* material = renderer.sharedMaterial.get();
-  if (!figureMaterialKnown_ || material != figureMaterial_) {
-    figureMaterial_ = material;
-    figureMaterialKnown_ = true;
-    for (int& b : figureBatch_) b = -1;
-  }
-  int& cached = figureBatch_[static_cast<int>(detail)];
-  if (cached < 0) {
-    const Surface& surface = SurfaceOf(material);
-    const BatchKey key{BuiltinShape::Box,
-                       nullptr,
-                       true,
-                       detail,
-                       surface.shader,
-                       surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
-                       surface.ownUniforms ? surface.source : nullptr};
-    cached = static_cast<int>(BatchFor(key, surface));
-    figureColor_ = surface.color;
-  }
-  MeshBatch& batch = batches_[static_cast<std::size_t>(cached)];
-  FigureInstance& f = figureStores_[batch.store].emplace_back();
+  // A crowd shares one material: its store at each detail is remembered.
+  std::vector<FigureInstance>* store = figureTargets_[static_cast<int>(detail)];
+  if (material != figureMaterial_ || !store) store = &FigureStoreFor(material, detail);
   float progress = 1;
   FigureAction action;
   if (state.animatorAt == AnimatorAt::None) {
@@ -328,27 +320,46 @@ void DrawList::AddFigure(const SceneObject& object, uint32_t index, const Skinne
     FigureAnimator& found = figureAnimators_[index];
     action = ActionOf(AnimatorOf(object, state, found), state, found, current, moving, progress);
   }
+  FigureInstance f;
   f.position = position;
-  f.phase = state.phase;
-  f.runBlend = state.runBlend;
-  if (action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
+  f.phase = phase;
+  f.scale = scale;
+  f.runBlend = runBlend;
+  if (action == FigureAction::Run && !moving && runBlend < 0.05f) {
     // Asked to run on the spot (the running bool): animate by time.
     f.phase = static_cast<float>(std::fmod(time_ * 9.0, kTwoPi));
     f.runBlend = 1;
   }
-  f.scale = scale;
-  f.rotation = object.rotation();
+  f.rotation = rotation;
   Store(f.color, figureColor_);
   f.action = static_cast<uint32_t>(action);
   f.progress = progress;
-  ++batch.instanceCount;
-  ++figureTotal_;
+  // The batch's count and the figure total are the stores' sizes, set at the end of the build.
+  store->push_back(f);
+  shadows_.push_back(
+      {{position.x, position.y, position.z}, RunnerFigure::kShadowRadius * std::fabs(scale.x + scale.z) * 0.5f});
+}
 
-  ShadowBlob& blob = shadows_.emplace_back();
-  blob.position[0] = position.x;
-  blob.position[1] = position.y;
-  blob.position[2] = position.z;
-  blob.radius = RunnerFigure::kShadowRadius * std::fabs(f.scale.x + f.scale.z) * 0.5f;
+std::vector<FigureInstance>& DrawList::FigureStoreFor(const Material* material, FigureDetail detail) {
+  if (material != figureMaterial_) {
+    figureMaterial_ = material;
+    for (int& b : figureBatch_) b = -1;
+  }
+  const Surface& surface = SurfaceOf(material);
+  const BatchKey key{BuiltinShape::Box,
+                     nullptr,
+                     true,
+                     detail,
+                     surface.shader,
+                     surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
+                     surface.ownUniforms ? surface.source : nullptr};
+  figureBatch_[static_cast<int>(detail)] = static_cast<int>(BatchFor(key, surface));
+  figureColor_ = surface.color;
+  // A new batch may have moved the stores.
+  for (int d = 0; d < 3; ++d)
+    figureTargets_[d] =
+        figureBatch_[d] < 0 ? nullptr : &figureStores_[batches_[static_cast<std::size_t>(figureBatch_[d])].store];
+  return *figureTargets_[static_cast<int>(detail)];
 }
 
 void DrawList::AddTrail(const TrailRenderer& trail) {
@@ -665,12 +676,13 @@ void DrawList::Build(World& world, Vec2 screen) {
   // Every figure drawn at the frame of the last build read its animator at or after the first
   // build of that frame.
   const uint64_t animatorChanges = Animator::changesEverywhere();
-  animatorsStill_ = animatorChanges == animatorChangesAtFrame_;
-  previousFrame_ = frame_;
+  figureFrame_.animatorsStill = animatorChanges == animatorChangesAtFrame_;
+  figureFrame_.previous = frame_;
   if (frame != frame_) animatorChangesAtFrame_ = animatorChanges;
-  frameCount_ = frame;
-  figureDt_ = std::max(1e-4f, world.time().deltaTime);
-  figureBlendStep_ = std::min(1.0f, figureDt_ * 6);
+  figureFrame_.count = frame;
+  figureFrame_.eye = camera_.eye;
+  figureFrame_.dt = std::max(1e-4f, world.time().deltaTime);
+  figureFrame_.blendStep = std::min(1.0f, figureFrame_.dt * 6);
   time_ = world.time().time;
   figureBools_ = &world.project().figureBools;
 
@@ -687,29 +699,25 @@ void DrawList::Build(World& world, Vec2 screen) {
   surface_ = {};
   figureTotal_ = glyphs_ = rects_ = 0;
   for (int& b : lastBatch_) b = 0;
-  figureMaterialKnown_ = false;
+  // No figure store yet: the first figure at each detail looks its store up.
+  for (int& b : figureBatch_) b = -1;
+  for (auto*& target : figureTargets_) target = nullptr;
 
-  // The objects are gathered first (a walk over the world's compact slots), then visited by
-  // their place in that order: a place that holds the same object as last frame, in a world
-  // that has made no object and attached no component since, draws through what was kept.
-  objects_.clear();
-  world.ForEachObject([&](SceneObject& object) { objects_.push_back(&object); });
-  const std::size_t count = objects_.size();
+  // The objects are visited in the world's slot order: a place that holds the same object as
+  // last frame, in a world that has made no object and attached no component since, draws
+  // through what was kept.
   if (visitsWorld_ != world.serial() || visitsAdditions_ != world.additions()) {
     // Objects made or components attached since: every place is looked at afresh.
     for (Visit& v : visits_) v.draws = Draws::Unknown;
     visitsWorld_ = world.serial();
     visitsAdditions_ = world.additions();
   }
-  if (visits_.size() < count) visits_.resize(count);
-  uint32_t order = 0;
   // A crowd's objects, components and figure states lie apart in memory, each read once a
-  // frame: they are asked for a few places ahead, through what is kept of those places (a
+  // frame: they are asked for a few places ahead, through what was kept of those places (a
   // place whose object has changed asks for lines it will not read, which costs nothing).
   constexpr std::size_t kAhead = 8;
-  const auto askAhead = [&](std::size_t k) {
-    const Visit& v = visits_[k];
-    const auto* object = reinterpret_cast<const char*>(objects_[k]);
+  const auto askAhead = [this](const Visit& v) {
+    const auto* object = reinterpret_cast<const char*>(v.object);
     __builtin_prefetch(object);
     if (v.draws != Draws::One) return;
     // A parented object's kept world values lie past its first cache line.
@@ -719,23 +727,30 @@ void DrawList::Build(World& world, Vec2 screen) {
     __builtin_prefetch(component + 63);
     if (v.kind == Kind::Figure && v.index < figureStates_.size()) __builtin_prefetch(&figureStates_[v.index]);
   };
-  for (std::size_t k = 0; k < kAhead && k < count; ++k) askAhead(k);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) askAhead(i + kAhead);
-    const SceneObject& object = *objects_[i];
-    Visit& visit = visits_[i];
+  for (std::size_t k = 0; k < kAhead && k < visits_.size(); ++k) askAhead(visits_[k]);
+  uint32_t order = 0;
+  std::size_t place = 0;
+  world.ForEachObject([&](const SceneObject& object) {
+    if (place == visits_.size()) visits_.resize(std::max<std::size_t>(64, visits_.size() * 2));
+    if (place + kAhead < visits_.size()) askAhead(visits_[place + kAhead]);
+    Visit& visit = visits_[place++];
     if (visit.object != &object || visit.draws == Draws::Unknown || visit.draws == Draws::Several) {
       VisitThrough(object, visit, order);
-      continue;
+      return;
     }
-    if (visit.draws == Draws::Nothing) continue;
-    if (!object.activeInHierarchy() || object.destroyed()) continue;
+    if (visit.draws == Draws::Nothing || !object.activeInHierarchy() || object.destroyed()) return;
     if (object.parent() != visit.parent) {
       VisitThrough(object, visit, order);
-      continue;
+      return;
+    }
+    if (visit.kind == Kind::Figure) {
+      // The crowd's case, without the general dispatch.
+      const auto& renderer = *static_cast<const SkinnedMeshRenderer*>(visit.component);
+      if (renderer.enabled()) AddFigure(object, visit.index, renderer);
+      return;
     }
     Draw(object, visit.index, visit.component, visit.kind, order);
-  }
+  });
 
   std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
     // Labels in the world lie under the screen's own panels and texts.
@@ -745,6 +760,10 @@ void DrawList::Build(World& world, Vec2 screen) {
     return a.order < b.order;
   });
   for (const OverlayItem& item : overlayItems_) AddOverlay(item);
+  // Every figure casts one shadow.
+  figureTotal_ = static_cast<int>(shadows_.size());
+  for (MeshBatch& batch : batches_)
+    if (batch.figures) batch.instanceCount = static_cast<uint32_t>(figureStores_[batch.store].size());
   frame_ = frame;
   // Figures move between batches as they near or leave the eye: any batch may get them all
   // next frame, without growing then.

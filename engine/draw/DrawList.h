@@ -298,6 +298,7 @@ class DrawList {
   uint32_t BatchFor(const BatchKey& key, const Surface& surface);
   void AddMesh(const SceneObject& object, const class MeshRenderer& renderer);
   void AddFigure(const SceneObject& object, uint32_t index, const class SkinnedMeshRenderer& renderer);
+  std::vector<FigureInstance>& FigureStoreFor(const Material* material, FigureDetail detail);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
   void AddBursts(const class BurstEmitter& bursts);
@@ -317,9 +318,8 @@ class DrawList {
 
   std::unordered_map<const ComponentType*, KindOfType> kinds_;
   std::vector<const ComponentType*> drawnTypes_;
-  // This frame's objects in slot order, and what is known of each place in that order (kept
-  // from frame to frame while `visitsWorld_` and `visitsAdditions_` hold).
-  std::vector<const SceneObject*> objects_;
+  // What is known of each place in the world's slot order (kept from frame to frame while
+  // `visitsWorld_` and `visitsAdditions_` hold).
   std::vector<Visit> visits_;
   uint32_t visitsWorld_ = 0;
   uint64_t visitsAdditions_ = 0;
@@ -327,15 +327,19 @@ class DrawList {
   std::vector<FigureState> figureStates_;        // by object slot, touched for figures only
   std::vector<FigureAnimator> figureAnimators_;  // by object slot, touched for figures only
   // This frame's clock and the project's figure bools, for AddFigure.
-  int64_t frameCount_ = 0;
-  // The frame of the build before this one, and whether no animator's bools have changed since
-  // the first build of that frame (Animator::changesEverywhere then and now).
-  int64_t previousFrame_ = -1;
+  struct FigureFrame {
+    int64_t count = 0;
+    // The frame of the build before this one, and whether no animator's bools have changed
+    // since the first build of that frame (Animator::changesEverywhere then and now).
+    int64_t previous = -1;
+    bool animatorsStill = false;
+    // A figure's frame time (never 0) and how far its run blend moves to its target a frame.
+    float dt = 1e-4f;
+    float blendStep = 0;
+    Vec3 eye;
+  };
+  FigureFrame figureFrame_;
   uint64_t animatorChangesAtFrame_ = 0;
-  bool animatorsStill_ = false;
-  // A figure's frame time (never 0) and how far its run blend moves to its target a frame.
-  float figureDt_ = 1e-4f;
-  float figureBlendStep_ = 0;
   double time_ = 0;
   const ProjectSettings::FigureBools* figureBools_ = nullptr;
   std::vector<BatchKey> keys_;
@@ -358,12 +362,12 @@ class DrawList {
   int figureTotal_ = 0;
   int glyphs_ = 0;
   int rects_ = 0;
-  // The material of the last figure drawn, its colour, and its batch at each detail (-1 none
-  // yet this frame).
+  // The material of the last figure drawn, its colour, and its batch and store at each detail
+  // (-1 and null: none yet this frame).
   const Material* figureMaterial_ = nullptr;
-  bool figureMaterialKnown_ = false;
   Rgba figureColor_;
   int figureBatch_[3] = {-1, -1, -1};
+  std::vector<FigureInstance>* figureTargets_[3] = {};
   // The last batch used per built-in shape, procedural meshes, and figures at each detail.
   int lastBatch_[kBuiltinShapeCount + 4] = {};
 };
