@@ -190,7 +190,7 @@ uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
   if (key.figures) {
     b.store = figureStoresUsed_++;
     if (figureStores_.size() < figureStoresUsed_) figureStores_.emplace_back();
-    figureStores_[b.store].clear();
+    figureStores_[b.store].count = 0;
   } else {
     b.store = meshStoresUsed_++;
     if (meshStores_.size() < meshStoresUsed_) meshStores_.emplace_back();
@@ -208,7 +208,7 @@ std::span<const MeshInstance> DrawList::instances(const MeshBatch& batch) const 
 
 std::span<const FigureInstance> DrawList::figures(const MeshBatch& batch) const {
   if (!batch.figures || batch.store >= figureStoresUsed_) return {};
-  return figureStores_[batch.store];
+  return figureStores_[batch.store].view();
 }
 
 void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) {
@@ -307,7 +307,7 @@ void DrawList::AddFigure(const SceneObject& object, uint32_t index, const Skinne
                               : away > coarseFrom * coarseFrom   ? FigureDetail::Coarse
                                                                  : FigureDetail::Full;
   // A crowd shares one material: its store at each detail is remembered.
-  std::vector<FigureInstance>* store = figureTargets_[static_cast<int>(detail)];
+  FrameBuffer<FigureInstance>* store = figureTargets_[static_cast<int>(detail)];
   if (material != figureMaterial_ || !store) store = &FigureStoreFor(material, detail);
   float progress = 1;
   FigureAction action;
@@ -320,27 +320,30 @@ void DrawList::AddFigure(const SceneObject& object, uint32_t index, const Skinne
     FigureAnimator& found = figureAnimators_[index];
     action = ActionOf(AnimatorOf(object, state, found), state, found, current, moving, progress);
   }
-  FigureInstance f;
+  if (action == FigureAction::Run && !moving && runBlend < 0.05f) {
+    // Asked to run on the spot (the running bool): animate by time.
+    phase = static_cast<float>(std::fmod(time_ * 9.0, kTwoPi));
+    runBlend = 1;
+  }
+  const Rgba color = figureColor_;
+  // The batch's count and the figure total are the stores' sizes, set at the end of the build.
+  FigureInstance& f = store->Next();
   f.position = position;
   f.phase = phase;
   f.scale = scale;
   f.runBlend = runBlend;
-  if (action == FigureAction::Run && !moving && runBlend < 0.05f) {
-    // Asked to run on the spot (the running bool): animate by time.
-    f.phase = static_cast<float>(std::fmod(time_ * 9.0, kTwoPi));
-    f.runBlend = 1;
-  }
   f.rotation = rotation;
-  Store(f.color, figureColor_);
+  Store(f.color, color);
   f.action = static_cast<uint32_t>(action);
   f.progress = progress;
-  // The batch's count and the figure total are the stores' sizes, set at the end of the build.
-  store->push_back(f);
-  shadows_.push_back(
-      {{position.x, position.y, position.z}, RunnerFigure::kShadowRadius * std::fabs(scale.x + scale.z) * 0.5f});
+  ShadowBlob& blob = shadows_.Next();
+  blob.position[0] = position.x;
+  blob.position[1] = position.y;
+  blob.position[2] = position.z;
+  blob.radius = RunnerFigure::kShadowRadius * std::fabs(scale.x + scale.z) * 0.5f;
 }
 
-std::vector<FigureInstance>& DrawList::FigureStoreFor(const Material* material, FigureDetail detail) {
+DrawList::FrameBuffer<FigureInstance>& DrawList::FigureStoreFor(const Material* material, FigureDetail detail) {
   if (material != figureMaterial_) {
     figureMaterial_ = material;
     for (int& b : figureBatch_) b = -1;
@@ -375,20 +378,22 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
   }
   const float half = trail.width * 0.5f;
   // Written in place: a crowd of trails makes thousands of vertices a frame.
-  const std::size_t base = ribbons_.size();
+  const std::size_t base = ribbons_.count;
   const auto points = static_cast<std::size_t>(n);
-  ribbons_.resize(base + 2 * points);
-  RibbonVertex* out = ribbons_.data() + base;
+  RibbonVertex* out = ribbons_.Append(2 * points);
   const Vec3* at = trailPoints_.data();
+  // Kept in locals: the writes below could otherwise be the camera's for all the compiler knows.
+  const Vec3 eye = camera_.eye, cameraRight = camera_.right;
+  const float last = static_cast<float>(n - 1);
   for (int i = 0; i < n; ++i) {
     const Vec3 a = at[std::max(0, i - 1)];
     const Vec3 b = at[std::min(n - 1, i + 1)];
     const Vec3 p = at[i];
-    Vec3 side = Vec3::Cross(b - a, camera_.eye - p).Normalized();
-    if (side.SqrLength() == 0) side = camera_.right;
+    Vec3 side = Vec3::Cross(b - a, eye - p).Normalized();
+    if (side.SqrLength() == 0) side = cameraRight;
     side = side * half;
     // Oldest points fade out.
-    const float fade = 0.25f + 0.75f * static_cast<float>(i) / static_cast<float>(n - 1);
+    const float fade = 0.25f + 0.75f * static_cast<float>(i) / last;
     const Vec3 left = p - side, right = p + side;
     RibbonVertex& l = out[2 * i];
     RibbonVertex& r = out[2 * i + 1];
@@ -401,9 +406,7 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
     Store(l.color, {color.r, color.g, color.b, color.a * fade});
     Store(r.color, {color.r, color.g, color.b, color.a * fade});
   }
-  const std::size_t first = ribbonIndices_.size();
-  ribbonIndices_.resize(first + 6 * (points - 1));
-  uint32_t* index = ribbonIndices_.data() + first;
+  uint32_t* index = ribbonIndices_.Append(6 * (points - 1));
   const auto start = static_cast<uint32_t>(base);
   for (uint32_t i = 1; i < static_cast<uint32_t>(n); ++i, index += 6) {
     const uint32_t k = start + 2 * (i - 1);
@@ -690,10 +693,10 @@ void DrawList::Build(World& world, Vec2 screen) {
   batches_.clear();
   meshStoresUsed_ = figureStoresUsed_ = 0;
   instanceTotal_ = 0;
-  shadows_.clear();
+  shadows_.count = 0;
   particles_.clear();
-  ribbons_.clear();
-  ribbonIndices_.clear();
+  ribbons_.count = 0;
+  ribbonIndices_.count = 0;
   overlay_.clear();
   overlayItems_.clear();
   surface_ = {};
@@ -761,14 +764,14 @@ void DrawList::Build(World& world, Vec2 screen) {
   });
   for (const OverlayItem& item : overlayItems_) AddOverlay(item);
   // Every figure casts one shadow.
-  figureTotal_ = static_cast<int>(shadows_.size());
+  figureTotal_ = static_cast<int>(shadows_.count);
   for (MeshBatch& batch : batches_)
-    if (batch.figures) batch.instanceCount = static_cast<uint32_t>(figureStores_[batch.store].size());
+    if (batch.figures) batch.instanceCount = static_cast<uint32_t>(figureStores_[batch.store].count);
   frame_ = frame;
   // Figures move between batches as they near or leave the eye: any batch may get them all
   // next frame, without growing then.
   const auto figures = static_cast<std::size_t>(figureTotal_);
-  for (std::vector<FigureInstance>& store : figureStores_) store.reserve(figures);
+  for (FrameBuffer<FigureInstance>& store : figureStores_) store.Reserve(figures);
 }
 
 void DrawList::AddScreenText(std::string_view text, Vec2 pixel, float pixelSize, Rgba color) {

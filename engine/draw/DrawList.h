@@ -178,11 +178,11 @@ class DrawList {
   std::span<const FigureInstance> figures(const MeshBatch& batch) const;
   /// Mesh copies of all batches.
   std::size_t instanceCount() const { return instanceTotal_; }
-  std::span<const ShadowBlob> shadows() const { return shadows_; }
+  std::span<const ShadowBlob> shadows() const { return shadows_.view(); }
   std::span<const ParticleInstance> particles() const { return particles_; }
-  std::span<const RibbonVertex> ribbons() const { return ribbons_; }
+  std::span<const RibbonVertex> ribbons() const { return ribbons_.view(); }
   /// Triangles of the ribbons, three vertex numbers each.
-  std::span<const uint32_t> ribbonIndices() const { return ribbonIndices_; }
+  std::span<const uint32_t> ribbonIndices() const { return ribbonIndices_.view(); }
   std::span<const UIVertex> overlay() const { return overlay_; }
 
   /// Figures drawn this frame, glyph quads laid out, rectangles drawn.
@@ -278,6 +278,29 @@ class DrawList {
     // Its place in `drawnTypes_` (drawing classes only).
     uint8_t type;
   };
+  // A buffer refilled every frame: what lies past `count` is left from earlier frames and is
+  // written over, never cleared or value-initialised first. It grows only when a frame needs
+  // more than any frame before.
+  template <class T>
+  struct FrameBuffer {
+    std::vector<T> items;
+    std::size_t count = 0;
+    T& Next() {
+      if (count == items.size()) Reserve(count + 1);
+      return items[count++];
+    }
+    // `n` more items, to be written.
+    T* Append(std::size_t n) {
+      Reserve(count + n);
+      T* at = items.data() + count;
+      count += n;
+      return at;
+    }
+    void Reserve(std::size_t n) {
+      if (items.size() < n) items.resize(std::max(n, items.size() * 2));
+    }
+    std::span<const T> view() const { return {items.data(), count}; }
+  };
   struct OverlayItem {
     const UIElement* element;
     Kind kind;
@@ -298,7 +321,7 @@ class DrawList {
   uint32_t BatchFor(const BatchKey& key, const Surface& surface);
   void AddMesh(const SceneObject& object, const class MeshRenderer& renderer);
   void AddFigure(const SceneObject& object, uint32_t index, const class SkinnedMeshRenderer& renderer);
-  std::vector<FigureInstance>& FigureStoreFor(const Material* material, FigureDetail detail);
+  FrameBuffer<FigureInstance>& FigureStoreFor(const Material* material, FigureDetail detail);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
   void AddBursts(const class BurstEmitter& bursts);
@@ -347,14 +370,14 @@ class DrawList {
   // Instances are written straight into the store of their batch; stores keep their capacity
   // from frame to frame.
   std::vector<std::vector<MeshInstance>> meshStores_;
-  std::vector<std::vector<FigureInstance>> figureStores_;
+  std::vector<FrameBuffer<FigureInstance>> figureStores_;
   uint32_t meshStoresUsed_ = 0;
   uint32_t figureStoresUsed_ = 0;
   std::size_t instanceTotal_ = 0;
-  std::vector<ShadowBlob> shadows_;
+  FrameBuffer<ShadowBlob> shadows_;
   std::vector<ParticleInstance> particles_;
-  std::vector<RibbonVertex> ribbons_;
-  std::vector<uint32_t> ribbonIndices_;
+  FrameBuffer<RibbonVertex> ribbons_;
+  FrameBuffer<uint32_t> ribbonIndices_;
   std::vector<UIVertex> overlay_;
   std::vector<OverlayItem> overlayItems_;
   std::vector<Vec3> trailPoints_;
@@ -367,7 +390,7 @@ class DrawList {
   const Material* figureMaterial_ = nullptr;
   Rgba figureColor_;
   int figureBatch_[3] = {-1, -1, -1};
-  std::vector<FigureInstance>* figureTargets_[3] = {};
+  FrameBuffer<FigureInstance>* figureTargets_[3] = {};
   // The last batch used per built-in shape, procedural meshes, and figures at each detail.
   int lastBatch_[kBuiltinShapeCount + 4] = {};
 };
