@@ -54,8 +54,8 @@ class Routine {
       return {};
     }
 
-    // Routine frames come from size-classed free lists, so starting routines in steady
-    // state does not touch the heap.
+    // Routine frames come from the scene memory, so starting routines in a steady state does
+    // not touch the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
   };

@@ -201,7 +201,7 @@ class SceneBuilder final : public FieldReadContext {
     }
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) throw SceneError{file, ptr + "/tag", "expected a string"};
-      o.tag_ = j["tag"].get<std::string>();
+      o.SetTag(j["tag"].get_ref<const std::string&>());
     }
     if (j.contains("layer")) o.layer_ = ReadLayer(j["layer"], world_, file, ptr + "/layer");
     if (j.contains("active")) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <set>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/InactiveSet.h"
@@ -26,6 +28,16 @@ bool Unturned(Quat q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
 bool Unscaled(Vec3 s) { return s.x == 1 && s.y == 1 && s.z == 1; }
 Vec3 Rotated(Quat q, Vec3 v) { return Unturned(q) && Plain(v) ? v : q * v; }
 }  // namespace
+
+const std::string& SceneObject::KnownTag(std::string_view tag) {
+  using Tags = std::set<std::string, std::less<>>;
+  // Never destroyed: the objects of a world that outlives main still point here.
+  alignas(Tags) static std::byte storage[sizeof(Tags)];
+  static Tags* const tags = ::new (storage) Tags;
+  auto known = tags->find(tag);
+  if (known == tags->end()) known = tags->emplace(tag).first;
+  return *known;
+}
 
 SceneObject::SceneObject(World& world, ObjectId id, std::string name)
     : world_(&world), id_(id), name_(std::move(name)) {}

@@ -2,6 +2,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Quat.h"
@@ -31,8 +32,8 @@ class alignas(64) SceneObject {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  const std::string& tag() const { return *tag_; }
+  void SetTag(std::string_view tag) { tag_ = &KnownTag(tag); }
   /// Collision layer, 0..31.
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer & 31; }
@@ -209,6 +210,12 @@ class alignas(64) SceneObject {
   Vec3 FromParent(Vec3 inParent) const;
   void RefreshRotation() const;
   void RefreshScale() const;
+  // A level uses a handful of tags, so each object points at one kept copy of its tag's text.
+  static const std::string& KnownTag(std::string_view tag);
+  static const std::string& Untagged() {
+    static const std::string& untagged = KnownTag("Untagged");
+    return untagged;
+  }
 
   // What a crowd's passes read every frame (a move, a physics sync) comes first, on the
   // object's first cache line: the parent, the local values, the layer and the flags.
@@ -227,16 +234,16 @@ class alignas(64) SceneObject {
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_ = Vec3::One();
+  uint32_t inactiveSetIndex_ = 0;
   std::vector<SceneObject*> children_;
   World* world_;
   ObjectId id_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  const std::string* tag_ = &Untagged();
   std::string fileId_;
   uint64_t creationOrder_ = 0;
   std::vector<std::unique_ptr<SceneComponent>> components_;
-  InactiveSet* inactiveSet_ = nullptr;  // the list told when activeInHierarchy_ changes
-  uint32_t inactiveSetIndex_ = 0;
+  InactiveSet* inactiveSet_ = nullptr;  // the list told when activeInHierarchy_ changes (at inactiveSetIndex_)
 };
 
 }  // namespace vorn

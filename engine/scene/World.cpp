@@ -181,7 +181,7 @@ void World::KeepAcrossLoads(SceneObject& object) { object.root().persistent_ = t
 SceneObject* World::FindWithTag(std::string_view tag) const {
   for (const auto& slot : slots_) {
     SceneObject* o = slot.object.get();
-    if (o && !o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o;
+    if (o && !o->destroyed_ && o->activeInHierarchy_ && *o->tag_ == tag) return o;
   }
   return nullptr;
 }

@@ -6,7 +6,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <typeinfo>
 #include <utility>
@@ -48,6 +50,9 @@ btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+// Records of each kind Bullet's pools keep for its pair tests.
+constexpr int kBulletPoolSize = 64;
+
 // Bullet's heap goes through the C++ allocator, so allocation counters see it like any other.
 void* BulletAllocate(size_t size) { return ::operator new(size); }
 void BulletFree(void* p) { ::operator delete(p); }
@@ -61,11 +66,14 @@ void RouteBulletHeap() {
 
 // A collider's shape in world units: what decides whether its Bullet shape must be rebuilt.
 struct WorldShape {
-  ColliderShape::Kind kind = ColliderShape::Kind::Sphere;
   float x = 0, y = 0, z = 0;  // sphere: radius; box: half extents; capsule: radius, half of the straight part
-  int axis = 1;
+  ColliderShape::Kind kind = ColliderShape::Kind::Sphere;
+  int8_t axis = 1;
   bool operator==(const WorldShape&) const = default;
 };
+
+// Moves up to this long need no sweep: a shape's own half-thickness.
+float SweepBelow(const WorldShape& d) { return d.kind == ColliderShape::Kind::Box ? std::min({d.x, d.y, d.z}) : d.x; }
 
 WorldShape WorldShapeOf(const ColliderShape& local, Vec3 scale) {
   const float s[3] = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
@@ -81,7 +89,7 @@ WorldShape WorldShapeOf(const ColliderShape& local, Vec3 scale) {
       w.z = std::max(std::fabs(local.size.z) * s[2] * 0.5f, kMinSize);
       break;
     case ColliderShape::Kind::Capsule: {
-      w.axis = std::clamp(local.direction, 0, 2);
+      w.axis = static_cast<int8_t>(std::clamp(local.direction, 0, 2));
       const float across = std::max(s[(w.axis + 1) % 3], s[(w.axis + 2) % 3]);
       w.x = std::max(std::fabs(local.radius) * across, kMinSize);
       w.y = std::max(std::fabs(local.height) * s[w.axis] * 0.5f - w.x, 0.0f);
@@ -99,11 +107,10 @@ WorldShape WorldShapeOf(const ColliderShape& local, Vec3 scale) {
 /// gathers. No Bullet world keeps a tree of the colliders, so moving thousands of them costs
 /// only their new boxes.
 ///
-/// Every collider that ever entered owns a body (a Bullet collision object and its shape) for as
-/// long as it lives; one that leaves (its object deactivated) keeps it out of the broadphase, so
-/// pooled objects that come and go cost no allocation. Each entry gets a new serial number;
-/// pairs are keyed by the two serials, so an object that left and came back meets what it
-/// touches again even without a step in between.
+/// Every collider that ever entered owns a body for as long as it lives; one that leaves (its object deactivated) keeps
+/// it out of the broadphase, so pooled objects that come and go cost no allocation. Each entry gets a new serial
+/// number; pairs are keyed by the two serials, so an object that left and came back meets what it touches again even
+/// without a step in between.
 class BulletPhysicsSystem final : public PhysicsSystem {
  public:
   explicit BulletPhysicsSystem(World& world);
@@ -117,27 +124,31 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   bool MoveCharacter(CharacterController& controller, Vec3 displacement, bool& grounded) override;
 
  private:
-  // What every step reads comes first, Bullet's object (only used by its tests and casts) last.
-  struct Body {
-    Collider* collider = nullptr;
-    const SphereCollider* sphere = nullptr;  // the collider, when it is one
+  // A box or capsule keeps a Bullet object and shape where it stands. A sphere has neither: it
+  // is placed on one of the system's seats when Bullet is asked about it (a crowd's runners are
+  // spheres, and this would be most of what each carries).
+  struct Solid {
+    btCollisionObject object;
+    std::unique_ptr<btConvexInternalShape> shape;
+    Quat rotation = Quat::Identity();
+  };
+  // What a step reads of a collider, one cache line. Bodies lie side by side in slot order, in
+  // chunks that never move (touches point at them), so the sync walks them as one array.
+  struct alignas(64) Body {
+    Collider* collider = nullptr;  // null while the slot is empty
     SceneObject* owner = nullptr;
+    Vec3 center;
+    Vec3 prevCenter;
+    WorldShape dims;  // a box or capsule has a Solid in solids_
     uint32_t serial = 0;
-    int layer = -1;
+    uint8_t layer = 0;  // its object's, as the last sync saw it
     bool active = false;
     bool hasPrev = false;  // prevCenter is where the last detection saw it
-    float sweepBelow = 0;  // moves up to this long need no sweep
-    WorldShape dims;
-    Vec3 center;
-    Quat rotation = Quat::Identity();  // of boxes and capsules
-    Vec3 prevCenter;
-    Vec3 lo, hi;  // padded world box
-    std::unique_ptr<btConvexInternalShape> shape;
-    // Boxes and capsules keep a Bullet object where they stand; a sphere has none of its own and
-    // is placed on one of the system's seats when Bullet is asked about it (a crowd's runners
-    // are spheres, and this is most of what each would carry).
-    std::unique_ptr<btCollisionObject> object;
+    bool sphere = false;   // the collider is a SphereCollider
   };
+  static_assert(sizeof(Body) == 64);
+  // Bodies a chunk holds.
+  static constexpr std::size_t kChunkBodies = 1024;
   struct Touch {
     uint64_t key;
     Body* a;  // the lower serial
@@ -172,14 +183,22 @@ class BulletPhysicsSystem final : public PhysicsSystem {
     bool operator==(const PhaseKey&) const = default;
   };
 
+  static bool IsSolid(const Body& b) { return b.dims.kind != ColliderShape::Kind::Sphere; }
+  /// A box's or capsule's Bullet object and shape: by the body's slot.
+  std::unique_ptr<Solid>& SolidOf(const Body& b) { return solids_[static_cast<std::size_t>(b.collider->physicsSlot_)]; }
+  const Solid& SolidOf(const Body& b) const { return *solids_[static_cast<std::size_t>(b.collider->physicsSlot_)]; }
   uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
   uint32_t MaskOf(int layer) const { return world_.project().collisionMask[layer & 31]; }
-  void Refresh(Body& b);
-  void RefreshSphere(Body& b);
-  /// The body's Bullet object where the body is (spheres are placed on demand).
+  Body& BodyAt(std::size_t slot) { return chunks_[slot / kChunkBodies][slot % kChunkBodies]; }
+  const Body& BodyAt(std::size_t slot) const { return chunks_[slot / kChunkBodies][slot % kChunkBodies]; }
+  /// Brings the body up to date with its collider; its padded world box into lo and hi.
+  void Refresh(Body& b, Vec3& lo, Vec3& hi);
+  void RefreshSphere(Body& b, Vec3& lo, Vec3& hi);
   /// The body's Bullet object where the body is: its own, or for a sphere the given seat (a
   /// Bullet call about two bodies puts them on different seats).
   btCollisionObject& Placed(Body& b, int seat = 0);
+  /// The body's Bullet shape: its own, or for a sphere the given seat's, sized to it.
+  btConvexInternalShape& ShapeOn(Body& b, int seat);
   void RebuildShape(Body& b, const WorldShape& dims);
   template <class Shape, class... Args>
   void Make(Body& b, Args&&... args);
@@ -189,7 +208,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   PhaseKey CurrentPhase() const;
   bool Meet(const Body& a, const Body& b) const;
   bool InPlay(const Collider& collider, uint32_t serial, const SceneObject& owner) const;
-  static PlacedShape ShapeOf(const Body& b);
+  PlacedShape ShapeOf(const Body& b) const;
   void TestPair(Body& a, Body& b);
   /// Bullet's contact points of a touching pair, into contacts_; how many there are.
   uint32_t ContactsOf(Touch& t);
@@ -202,7 +221,9 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> unusedBroadphase_;  // the collision world wants one; it stays empty
   std::unique_ptr<btCollisionWorld> collisionWorld_;    // only its pair test is used
-  std::vector<std::unique_ptr<Body>> bodies_;           // index = broadphase slot; empty once forgotten
+  std::vector<std::unique_ptr<Body[]>> chunks_;         // body of slot s: chunks_[s / kChunkBodies][s % kChunkBodies]
+  std::size_t slots_ = 0;                               // slots handed out; = broadphase slots
+  std::vector<std::unique_ptr<Solid>> solids_;          // by slot: of boxes and capsules
   std::vector<uint32_t> freeSlots_;
   IndexSet live_;                    // the slots of the bodies in play, so a sync passes over no pooled spare
   std::vector<uint32_t> liveSlots_;  // reused by each sync: live_ in order
@@ -225,6 +246,7 @@ class BulletPhysicsSystem final : public PhysicsSystem {
   std::vector<Entry> fresh_;
   Collision collision_;
   btCollisionObject seats_[2];
+  btSphereShape seatSpheres_[2]{btSphereShape(1), btSphereShape(1)};
 };
 
 namespace {
@@ -311,11 +333,17 @@ void ShapeBox(const btCollisionShape& shape, const btTransform& at, Vec3& lo, Ve
 
 BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
   RouteBulletHeap();
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet is only asked about one or two pairs at a time, each test giving its algorithm and
+  // contact record back at once. Its default pools hold 4,096 of each, 4.4 MB that every world
+  // would fill in as it is made.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kBulletPoolSize;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kBulletPoolSize;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   unusedBroadphase_ = std::make_unique<btDbvtBroadphase>();
   collisionWorld_ = std::make_unique<btCollisionWorld>(dispatcher_.get(), unusedBroadphase_.get(), config_.get());
-  bodies_.reserve(256);
+  chunks_.reserve(64);
   broadphase_.Reserve(256);
   touches_.reserve(256);
   contacts_.reserve(1024);
@@ -329,12 +357,13 @@ BulletPhysicsSystem::BulletPhysicsSystem(World& world) : world_(world) {
 }
 
 BulletPhysicsSystem::~BulletPhysicsSystem() {
-  for (auto& b : bodies_) {
-    if (!b) continue;
-    b->collider->physics_ = nullptr;
-    b->collider->physicsSlot_ = -1;
+  for (std::size_t slot = 0; slot < slots_; ++slot) {
+    const Body& b = BodyAt(slot);
+    if (!b.collider) continue;
+    b.collider->physics_ = nullptr;
+    b.collider->physicsSlot_ = -1;
   }
-  bodies_.clear();
+  chunks_.clear();
   collisionWorld_.reset();
   unusedBroadphase_.reset();
   dispatcher_.reset();
@@ -346,41 +375,46 @@ BulletPhysicsSystem::~BulletPhysicsSystem() {
 void BulletPhysicsSystem::Enter(Collider& c) {
   Body* body;
   if (c.physicsSlot_ < 0) {
-    auto fresh = std::make_unique<Body>();
-    body = fresh.get();
+    std::size_t slot;
+    if (!freeSlots_.empty()) {
+      slot = freeSlots_.back();
+      freeSlots_.pop_back();
+    } else {
+      slot = slots_++;
+      if (slot / kChunkBodies == chunks_.size()) chunks_.push_back(std::make_unique<Body[]>(kChunkBodies));
+    }
+    c.physicsSlot_ = static_cast<int32_t>(slot);
+    body = &BodyAt(slot);
     body->collider = &c;
     body->owner = &c.object();
-    body->layer = body->owner->layer();
-    body->sphere = dynamic_cast<const SphereCollider*>(&c);
+    body->layer = static_cast<uint8_t>(body->owner->layer() & 31);
+    if (solids_.size() < slots_) solids_.resize(slots_);
+    body->sphere = dynamic_cast<const SphereCollider*>(&c) != nullptr;
     // The shape as it is now, so a first entry later on (a pooled copy) allocates nothing.
     RebuildShape(*body, WorldShapeOf(c.LocalShape(), body->owner->lossyScale()));
-    if (!freeSlots_.empty()) {
-      c.physicsSlot_ = static_cast<int32_t>(freeSlots_.back());
-      freeSlots_.pop_back();
-      bodies_[static_cast<std::size_t>(c.physicsSlot_)] = std::move(fresh);
-    } else {
-      c.physicsSlot_ = static_cast<int32_t>(bodies_.size());
-      bodies_.push_back(std::move(fresh));
-    }
     // Room for what the scene holds now, so steps in a steady state allocate nothing: the
-    // per-step lists grow with the colliders, at the time colliders are made.
-    const std::size_t n = bodies_.size();
+    // per-step lists grow with the colliders, at the time colliders are made. A step's touches
+    // run to a few hundredths of the colliders in a battle of 40,000 runners (and in the horde);
+    // the room below is a touch for every second collider at least. Rooms four to eight times
+    // these cost that battle 130 bytes of resident memory a clone.
+    const std::size_t n = slots_;
     if (n > reserved_) {
       reserved_ = 2 * n;
       broadphase_.Reserve(reserved_);
-      touches_.reserve(2 * reserved_);
-      contacts_.reserve(4 * reserved_);
-      previousKeys_.reserve(2 * reserved_);
-      currentKeys_.reserve(2 * reserved_);
-      fresh_.reserve(2 * reserved_);
-      sweepers_.reserve(reserved_);
+      touches_.reserve(reserved_ / 2);
+      contacts_.reserve(reserved_);
+      previousKeys_.reserve(reserved_ / 2);
+      currentKeys_.reserve(reserved_ / 2);
+      fresh_.reserve(reserved_ / 4);
+      sweepers_.reserve(reserved_ / 4);
       freeSlots_.reserve(reserved_);
+      solids_.reserve(reserved_);
       live_.Reserve(reserved_);
       liveSlots_.reserve(reserved_);
     }
     broadphase_.Resize(n);
   } else {
-    body = bodies_[static_cast<std::size_t>(c.physicsSlot_)].get();
+    body = &BodyAt(static_cast<std::size_t>(c.physicsSlot_));
     if (body->active) return;
   }
   body->active = true;
@@ -393,7 +427,7 @@ void BulletPhysicsSystem::Enter(Collider& c) {
 
 void BulletPhysicsSystem::Leave(Collider& c) {
   if (c.physicsSlot_ < 0) return;
-  Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
+  Body& b = BodyAt(static_cast<std::size_t>(c.physicsSlot_));
   b.active = false;
   b.hasPrev = false;
   live_.Erase(static_cast<std::size_t>(c.physicsSlot_));
@@ -404,7 +438,8 @@ void BulletPhysicsSystem::Forget(Collider& c) {
   if (c.physicsSlot_ >= 0) {
     // The slot stays empty until a new collider takes it, so no other body moves.
     const auto slot = static_cast<uint32_t>(c.physicsSlot_);
-    bodies_[slot].reset();
+    solids_[slot].reset();
+    BodyAt(slot) = Body{};
     live_.Erase(slot);
     freeSlots_.push_back(slot);
     broadphase_.Clear(slot);
@@ -417,15 +452,9 @@ void BulletPhysicsSystem::Forget(Collider& c) {
 
 void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
   b.dims = d;
-  b.sweepBelow = d.kind == ColliderShape::Kind::Box ? std::min({d.x, d.y, d.z}) : d.x;
-  if (b.shape && b.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && d.kind == ColliderShape::Kind::Sphere) {
-    // resized where it is: a sphere sized after it entered costs no allocation
-    static_cast<btSphereShape&>(*b.shape).setUnscaledRadius(d.x);
-    return;
-  }
   switch (d.kind) {
     case ColliderShape::Kind::Sphere:
-      Make<btSphereShape>(b, d.x);
+      SolidOf(b).reset();  // sized on its seat when Bullet is asked
       break;
     case ColliderShape::Kind::Box:
       Make<btBoxShape>(b, btVector3(d.x, d.y, d.z));
@@ -446,73 +475,79 @@ void BulletPhysicsSystem::RebuildShape(Body& b, const WorldShape& d) {
 // fortress resizes its box every frame).
 template <class Shape, class... Args>
 void BulletPhysicsSystem::Make(Body& b, Args&&... args) {
-  btCollisionShape* old = b.shape.get();
+  std::unique_ptr<Solid>& made = SolidOf(b);
+  if (!made) {
+    made = std::make_unique<Solid>();
+    made->object.setUserPointer(&b);
+  }
+  Solid& solid = *made;
+  btCollisionShape* old = solid.shape.get();
   if (old && typeid(*old) == typeid(Shape)) {
     auto* same = static_cast<Shape*>(old);
     same->~Shape();
     new (same) Shape(std::forward<Args>(args)...);
-    if (b.object) b.object->setCollisionShape(same);
+    solid.object.setCollisionShape(same);
     return;
   }
-  auto shape = std::make_unique<Shape>(std::forward<Args>(args)...);
-  if (b.dims.kind != ColliderShape::Kind::Sphere) {
-    if (!b.object) {
-      b.object = std::make_unique<btCollisionObject>();
-      b.object->setUserPointer(&b);
-    }
-    b.object->setCollisionShape(shape.get());
-  } else {
-    b.object.reset();
-  }
-  b.shape = std::move(shape);
+  solid.shape = std::make_unique<Shape>(std::forward<Args>(args)...);
+  solid.object.setCollisionShape(solid.shape.get());
 }
 
 // The crowd's case, read straight from the sphere: no shape record, and for a centred sphere no
 // rotation. Inline: the sync calls it for every runner each step.
-inline void BulletPhysicsSystem::RefreshSphere(Body& b) {
+[[gnu::always_inline]] inline void BulletPhysicsSystem::RefreshSphere(Body& b, Vec3& lo, Vec3& hi) {
   const SceneObject& o = *b.owner;
-  b.layer = o.layer();
-  const SphereCollider& sphere = *b.sphere;
+  b.layer = static_cast<uint8_t>(o.layer() & 31);
+  const auto& sphere = static_cast<const SphereCollider&>(*b.collider);
   const Vec3 scale = o.lossyScale();
   const float radius = std::max(
       std::fabs(sphere.radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}), kMinSize);
-  if (radius != b.dims.x) RebuildShape(b, {ColliderShape::Kind::Sphere, radius, 0, 0, 1});
+  if (radius != b.dims.x) RebuildShape(b, {radius, 0, 0, ColliderShape::Kind::Sphere, 1});
   const Vec3 c = sphere.center;
   // from locals, not read back from the body just written
   const Vec3 center = c.x == 0 && c.y == 0 && c.z == 0 ? o.position() : o.TransformPoint(c);
   const float r = radius + kAabbPad;
   b.center = center;
-  b.lo = {center.x - r, center.y - r, center.z - r};
-  b.hi = {center.x + r, center.y + r, center.z + r};
+  lo = {center.x - r, center.y - r, center.z - r};
+  hi = {center.x + r, center.y + r, center.z + r};
 }
 
-void BulletPhysicsSystem::Refresh(Body& b) {
+void BulletPhysicsSystem::Refresh(Body& b, Vec3& lo, Vec3& hi) {
   if (b.sphere) {
-    RefreshSphere(b);
+    RefreshSphere(b, lo, hi);
     return;
   }
   const SceneObject& o = *b.owner;
-  b.layer = o.layer();
+  b.layer = static_cast<uint8_t>(o.layer() & 31);
   const ColliderShape local = b.collider->LocalShape();
   const WorldShape dims = WorldShapeOf(local, o.lossyScale());
-  if (!b.shape || !(dims == b.dims)) RebuildShape(b, dims);
+  if (!(dims == b.dims)) RebuildShape(b, dims);
   b.center = o.TransformPoint(local.center);
-  b.rotation = o.rotation();
+  const Quat rotation = o.rotation();
   if (dims.kind == ColliderShape::Kind::Sphere) {
-    // a sphere's box needs no rotation, and its Bullet object waits for Placed
+    // a sphere's box needs no rotation, and it waits for Placed
     const float r = dims.x + kAabbPad;
-    b.lo = b.center - Vec3{r, r, r};
-    b.hi = b.center + Vec3{r, r, r};
+    lo = b.center - Vec3{r, r, r};
+    hi = b.center + Vec3{r, r, r};
     return;
   }
-  b.object->setWorldTransform(btTransform(Bt(b.rotation), Bt(b.center)));
-  ShapeBox(*b.shape, b.object->getWorldTransform(), b.lo, b.hi);
+  Solid& solid = *SolidOf(b);
+  solid.rotation = rotation;
+  solid.object.setWorldTransform(btTransform(Bt(rotation), Bt(b.center)));
+  ShapeBox(*solid.shape, solid.object.getWorldTransform(), lo, hi);
+}
+
+btConvexInternalShape& BulletPhysicsSystem::ShapeOn(Body& b, int seat) {
+  if (IsSolid(b)) return *SolidOf(b)->shape;
+  btSphereShape& sphere = seatSpheres_[seat];
+  sphere.setUnscaledRadius(b.dims.x);
+  return sphere;
 }
 
 btCollisionObject& BulletPhysicsSystem::Placed(Body& b, int seat) {
-  if (b.object) return *b.object;
+  if (IsSolid(b)) return SolidOf(b)->object;
   btCollisionObject& o = seats_[seat];
-  o.setCollisionShape(b.shape.get());
+  o.setCollisionShape(&ShapeOn(b, seat));
   o.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(b.center)));
   o.setUserPointer(&b);
   return o;
@@ -525,34 +560,34 @@ void BulletPhysicsSystem::Sync(bool detecting) {
   liveSlots_.clear();
   for (std::size_t slot = live_.FindFirst(); slot != IndexSet::npos; slot = live_.FindNext(slot + 1))
     liveSlots_.push_back(static_cast<uint32_t>(slot));
-  // A crowd's bodies lie apart on the heap, their objects and colliders a block apart at best,
-  // and this pass is bound by fetching them: bodies far ahead are asked for first, what they
-  // point at nearer.
+  // A crowd's objects and colliders lie a block apart at best, and this pass is bound by
+  // fetching them: bodies far ahead are asked for first, what they point at nearer.
   constexpr std::size_t kBodyAhead = 16, kOwnerAhead = 8;
   const std::size_t count = liveSlots_.size();
-  for (std::size_t k = 0; k < kBodyAhead && k < count; ++k) __builtin_prefetch(bodies_[liveSlots_[k]].get());
+  for (std::size_t k = 0; k < kBodyAhead && k < count; ++k) __builtin_prefetch(&BodyAt(liveSlots_[k]));
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kBodyAhead < count) __builtin_prefetch(bodies_[liveSlots_[i + kBodyAhead]].get());
+    if (i + kBodyAhead < count) __builtin_prefetch(&BodyAt(liveSlots_[i + kBodyAhead]));
     if (i + kOwnerAhead < count) {
       const uint32_t ahead = liveSlots_[i + kOwnerAhead];
-      const Body& next = *bodies_[ahead];
+      const Body& next = BodyAt(ahead);
       next.owner->PrefetchTransform();
-      if (next.sphere) __builtin_prefetch(&next.sphere->radius);
+      if (next.sphere) __builtin_prefetch(&static_cast<const SphereCollider&>(*next.collider).radius);
       broadphase_.Prefetch(ahead);
     }
     const uint32_t slot = liveSlots_[i];
-    Body& b = *bodies_[slot];
+    Body& b = BodyAt(slot);
+    Vec3 lo, hi;
     if (b.sphere)
-      RefreshSphere(b);
+      RefreshSphere(b, lo, hi);
     else
-      Refresh(b);
-    broadphase_.Set(slot, b.lo, b.hi, GroupOf(b.layer), MaskOf(b.layer));
+      Refresh(b, lo, hi);
+    broadphase_.Set(slot, lo, hi, GroupOf(b.layer), MaskOf(b.layer));
     if (!detecting) continue;
     // A body that moved more than its own half-thickness since the last detection could have
     // passed something thin: it is swept over the way it came.
     if (b.hasPrev) {
       const float distance = (b.center - b.prevCenter).Length();
-      if (distance > b.sweepBelow && distance <= kMaxSweep) sweepers_.push_back({&b, b.prevCenter});
+      if (distance > SweepBelow(b.dims) && distance <= kMaxSweep) sweepers_.push_back({&b, b.prevCenter});
     }
     b.prevCenter = b.center;
     b.hasPrev = true;
@@ -588,10 +623,10 @@ void BulletPhysicsSystem::AddTouch(Body* a, Body* b, uint32_t begin, uint32_t co
   touches_.push_back({(uint64_t{a->serial} << 32) | b->serial, a, b, begin, count, swept});
 }
 
-PlacedShape BulletPhysicsSystem::ShapeOf(const Body& b) {
+PlacedShape BulletPhysicsSystem::ShapeOf(const Body& b) const {
   PlacedShape p;
   p.center = b.center;
-  p.rotation = b.rotation;
+  if (IsSolid(b)) p.rotation = SolidOf(b).rotation;
   switch (b.dims.kind) {
     case ColliderShape::Kind::Sphere:
       p.kind = PlacedShape::Kind::Sphere;
@@ -649,23 +684,25 @@ void BulletPhysicsSystem::CollectSweeps() {
     Body& s = *sweeper.body;
     if (!s.active) continue;
     const Vec3 moved = s.center - sweeper.from;
-    const btTransform to = Placed(s).getWorldTransform();
+    btCollisionObject& mover = Placed(s);  // seat 0, the others take seat 1
+    const btConvexShape& shape = static_cast<const btConvexShape&>(*mover.getCollisionShape());
+    const btTransform to = mover.getWorldTransform();
     btTransform from = to;
     from.setOrigin(Bt(s.center - moved));
     Vec3 lo, hi, fromLo, fromHi;
-    ShapeBox(*s.shape, to, lo, hi);
-    ShapeBox(*s.shape, from, fromLo, fromHi);
+    ShapeBox(shape, to, lo, hi);
+    ShapeBox(shape, from, fromLo, fromHi);
     sweepHits_.clear();
     const uint32_t mask = MaskOf(s.layer);
     broadphase_.Query(Min(lo, fromLo), Max(hi, fromHi), [&](uint32_t slot) {
-      Body& other = *bodies_[slot];
+      Body& other = BodyAt(slot);
       if (&other == &s || (GroupOf(other.layer) & mask) == 0 || !Meet(s, other)) return;
       std::vector<btVector3>& points = sweepPoints_;
       points.clear();
       SweepCollector collector;
       collector.points = &points;
       btCollisionObject& placed = Placed(other, 1);
-      btCollisionWorld::objectQuerySingle(s.shape.get(), from, to, &placed, other.shape.get(),
+      btCollisionWorld::objectQuerySingle(&shape, from, to, &placed, placed.getCollisionShape(),
                                           placed.getWorldTransform(), collector, 0);
       for (std::size_t i = 0; i + 1 < points.size(); i += 2)
         sweepHits_.push_back({&other, V(points[i]), V(points[i + 1])});
@@ -688,7 +725,7 @@ void BulletPhysicsSystem::DetectAndDispatch() {
 
   touches_.clear();
   contacts_.clear();
-  broadphase_.ForEachPair([this](uint32_t a, uint32_t b) { TestPair(*bodies_[a], *bodies_[b]); });
+  broadphase_.ForEachPair([this](uint32_t a, uint32_t b) { TestPair(BodyAt(a), BodyAt(b)); });
   CollectSweeps();
 
   // New pairs: touching now, not touching at the previous detection. Both lists are sorted.
@@ -725,7 +762,7 @@ void BulletPhysicsSystem::DetectAndDispatch() {
 
 bool BulletPhysicsSystem::InPlay(const Collider& c, uint32_t serial, const SceneObject& owner) const {
   if (owner.destroyed() || c.physicsSlot_ < 0) return false;
-  const Body& b = *bodies_[static_cast<std::size_t>(c.physicsSlot_)];
+  const Body& b = BodyAt(static_cast<std::size_t>(c.physicsSlot_));
   return b.active && b.serial == serial;
 }
 
@@ -779,11 +816,11 @@ bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance
     const float end = std::min(reach, start + piece);
     const Vec3 a = origin + dir * start, b = origin + dir * end;
     broadphase_.Query(Min(a, b), Max(a, b), [&](uint32_t slot) {
-      Body& body = *bodies_[slot];
+      Body& body = BodyAt(slot);
       if ((GroupOf(body.layer) & layerMask) == 0 || !body.active || body.owner->destroyed()) return;
       btCollisionObject& placed = Placed(body);
       const btScalar before = ray.m_closestHitFraction;
-      btCollisionWorld::rayTestSingle(fromT, toT, &placed, body.shape.get(), placed.getWorldTransform(), ray);
+      btCollisionWorld::rayTestSingle(fromT, toT, &placed, placed.getCollisionShape(), placed.getWorldTransform(), ray);
       if (ray.m_closestHitFraction < before) hitBody = &body;  // the seat a sphere sat on is the next one's
     });
     if (ray.hasHit() && ray.m_closestHitFraction * reach <= end) break;
@@ -802,16 +839,19 @@ bool BulletPhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance
 bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 displacement, bool& grounded) {
   grounded = false;
   SceneObject& o = controller.object();
-  if (controller.physicsSlot_ < 0 || !bodies_[static_cast<std::size_t>(controller.physicsSlot_)]->active) {
+  if (controller.physicsSlot_ < 0 || !BodyAt(static_cast<std::size_t>(controller.physicsSlot_)).active) {
     o.SetPosition(o.position() + displacement);
     return false;
   }
   SyncForQueries();
   const auto slot = static_cast<uint32_t>(controller.physicsSlot_);
-  Body& self = *bodies_[slot];
-  Refresh(self);  // where the object stands now, whatever the last sync saw
+  Body& self = BodyAt(slot);
+  Vec3 selfLo, selfHi;
+  Refresh(self, selfLo, selfHi);  // where the object stands now, whatever the last sync saw
   const btQuaternion rotation =
-      self.object ? self.object->getWorldTransform().getRotation() : btQuaternion::getIdentity();
+      IsSolid(self) ? SolidOf(self)->object.getWorldTransform().getRotation() : btQuaternion::getIdentity();
+  // Its shape, if a sphere, on seat 1: the others take seat 0.
+  const btConvexShape& shape = ShapeOn(self, 1);
   const float gap = std::max(controller.skinWidth, 0.001f);
   const uint32_t mask = MaskOf(self.layer);
   const Vec3 start = self.center;
@@ -824,16 +864,16 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
     const Vec3 dir = remaining / length;
     const btTransform fromT(rotation, Bt(at)), toT(rotation, Bt(at + remaining));
     Vec3 lo, hi, toLo, toHi;
-    ShapeBox(*self.shape, fromT, lo, hi);
-    ShapeBox(*self.shape, toT, toLo, toHi);
+    ShapeBox(shape, fromT, lo, hi);
+    ShapeBox(shape, toT, toLo, toHi);
     MoveSweep sweep;
     sweep.direction = Bt(dir);
     broadphase_.Query(Min(lo, toLo), Max(hi, toHi), [&](uint32_t other) {
-      Body& b = *bodies_[other];
+      Body& b = BodyAt(other);
       if (&b == &self || (GroupOf(b.layer) & mask) == 0) return;
       if (!b.active || b.collider->isTrigger || b.owner == self.owner || b.owner->destroyed()) return;
       btCollisionObject& placed = Placed(b);
-      btCollisionWorld::objectQuerySingle(self.shape.get(), fromT, toT, &placed, b.shape.get(),
+      btCollisionWorld::objectQuerySingle(&shape, fromT, toT, &placed, placed.getCollisionShape(),
                                           placed.getWorldTransform(), sweep, 0);
     });
     if (!sweep.hasHit()) {
@@ -851,8 +891,8 @@ bool BulletPhysicsSystem::MoveCharacter(CharacterController& controller, Vec3 di
     remaining = left - n * Vec3::Dot(left, n);
   }
   o.SetPosition(o.position() + (at - start));
-  Refresh(self);
-  broadphase_.Moved(slot, self.lo, self.hi);
+  Refresh(self, selfLo, selfHi);
+  broadphase_.Moved(slot, selfLo, selfHi);
   return touched;
 }
 

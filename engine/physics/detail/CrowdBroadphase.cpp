@@ -1,5 +1,6 @@
 #include "engine/physics/detail/CrowdBroadphase.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vorn::detail {
@@ -9,7 +10,6 @@ void CrowdBroadphase::Reserve(std::size_t slots) {
   inWorld_.reserve(slots);
   loose_.reserve(slots);
   entries_.reserve(slots);
-  scratch_.reserve(slots);
   fresh_.reserve(slots);
   columns_.reserve(slots);
   large_.reserve(slots);
@@ -107,9 +107,24 @@ void CrowdBroadphase::Update() {
   }
   if (!fresh_.empty()) {
     std::sort(fresh_.begin(), fresh_.end(), Before);
-    scratch_.resize(entries_.size() + fresh_.size());
-    std::merge(entries_.begin(), entries_.end(), fresh_.begin(), fresh_.end(), scratch_.begin(), Before);
-    entries_.swap(scratch_);
+    if (entries_.empty()) {
+      entries_.swap(fresh_);  // the newcomers are the whole order
+    } else {
+      // Merged in place from the back: the last newcomer goes after every box that is not
+      // later than it (so tied boxes keep the old ones first), and the boxes after it move up
+      // in one block; then the newcomer before it.
+      std::size_t i = entries_.size(), j = fresh_.size();
+      entries_.resize(i + j);
+      Entry* e = entries_.data();
+      const Entry* f = fresh_.data();
+      for (; j > 0; --j) {
+        const Entry& next = f[j - 1];
+        const std::size_t at = static_cast<std::size_t>(std::upper_bound(e, e + i, next, Before) - e);
+        std::move_backward(e + at, e + i, e + i + j);
+        e[at + j - 1] = next;
+        i = at;
+      }
+    }
     fresh_.clear();
   }
 

@@ -15,9 +15,9 @@ namespace vorn::detail {
 /// Boxes live in slots (one per collider). The small ones, no wider along x than 2 m and no
 /// longer along z than 8 m, are kept in columns as wide as the widest of them, each column sorted by the boxes' near z,
 /// in one array in that order: a box set again is written where it already stands, and since crowds run along z the
-/// order of the last update needs only a short insertion pass; newcomers are sorted apart and merged in. Pairs come
-/// from one sweep of each column against itself and its right neighbour. The few larger boxes (walls, floors,
-/// fortresses) are swept against each other along z and look up the columns they cover.
+/// order of the last update needs only a short insertion pass; newcomers are sorted apart and merged in from the back.
+/// Pairs come from one sweep of each column against itself and its right neighbour. The few larger boxes (walls,
+/// floors, fortresses) are swept against each other along z and look up the columns they cover.
 class CrowdBroadphase {
  public:
   /// Room for this many slots without allocating.
@@ -101,8 +101,7 @@ class CrowdBroadphase {
   float nextSpanZ_ = 0.0f;      // the longest one along z
   std::size_t gone_ = 0;        // entries whose slot left since the last Update
   std::vector<Entry> entries_;  // small boxes by column, then near z
-  std::vector<Entry> scratch_;
-  std::vector<Entry> fresh_;  // small boxes set since the last Update that were not in the columns
+  std::vector<Entry> fresh_;    // small boxes set since the last Update that were not in the columns
   std::vector<Column> columns_;
   std::vector<Entry> large_;  // by near z
   std::vector<Entry> nextLarge_;

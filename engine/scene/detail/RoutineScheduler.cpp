@@ -70,7 +70,7 @@ void RoutineScheduler::Resume(uint32_t slot) {
       e.until = time_.unscaledTime + promise.seconds;
       break;
     default:
-      e.readyFrame = time_.frameCount;
+      e.until = static_cast<double>(time_.frameCount);  // the frame after which it is due
       break;
   }
   QueueWake(slot);
@@ -91,7 +91,7 @@ void RoutineScheduler::QueueWake(uint32_t slot) {
       std::push_heap(realWakes_.begin(), realWakes_.end(), later);
       break;
     default:
-      frameWakes_.push_back({static_cast<double>(e.readyFrame), e.ticket, e.startOrder, slot});
+      frameWakes_.push_back({e.until, e.ticket, e.startOrder, slot});
       break;
   }
 }

@@ -48,8 +48,7 @@ class RoutineScheduler {
     uint32_t prevOfOwner = kNone;  // the owner's routines, linked through their slots
     uint32_t nextOfOwner = kNone;
     Routine::WaitKind wait = Routine::WaitKind::None;
-    double until = 0;
-    int64_t readyFrame = 0;
+    double until = 0;         // seconds on the wait's clock, or the frame after which it is due
     uint64_t startOrder = 0;  // resumes in the same pass go oldest first
     uint64_t ticket = 0;      // of its current wait: wake-ups with another are stale
     bool running = false;

@@ -46,6 +46,25 @@ TEST(SceneFileTest, FieldsTheFileNamesOverrideDefaultsAndTheRestStay) {
   EXPECT_NEAR(p->forward().x, 1.0f, 1e-5f);
 }
 
+TEST(SceneFileTest, TagsOutliveTheTextTheyCameFromAndCopiesKeepThem) {
+  vorn::World world;
+  vorn::SceneObject& plain = world.CreateObject("plain");
+  EXPECT_EQ(plain.tag(), "Untagged");
+  vorn::SceneObject& wall = world.CreateObject("wall");
+  {
+    std::string text = "Wall";
+    wall.SetTag(text);
+    text.assign("overwritten and gone");
+  }
+  EXPECT_EQ(wall.tag(), "Wall");
+  EXPECT_EQ(world.FindWithTag("Wall"), &wall);
+  vorn::SceneObject& copy = world.Spawn(wall);
+  EXPECT_EQ(copy.tag(), "Wall");
+  copy.SetTag("Door");
+  EXPECT_EQ(wall.tag(), "Wall");
+  EXPECT_EQ(copy.tag(), "Door");
+}
+
 struct BadScene {
   const char* json;
   const char* message;
