@@ -190,7 +190,7 @@ uint32_t DrawList::BatchFor(const BatchKey& key, const Surface& surface) {
   if (key.figures) {
     b.store = figureStoresUsed_++;
     if (figureStores_.size() < figureStoresUsed_) figureStores_.emplace_back();
-    figureStores_[b.store].clear();
+    figureStores_[b.store].count = 0;
   } else {
     b.store = meshStoresUsed_++;
     if (meshStores_.size() < meshStoresUsed_) meshStores_.emplace_back();
@@ -208,7 +208,7 @@ std::span<const MeshInstance> DrawList::instances(const MeshBatch& batch) const 
 
 std::span<const FigureInstance> DrawList::figures(const MeshBatch& batch) const {
   if (!batch.figures || batch.store >= figureStoresUsed_) return {};
-  return figureStores_[batch.store];
+  return figureStores_[batch.store].view();
 }
 
 void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) {
@@ -235,106 +235,134 @@ void DrawList::AddMesh(const SceneObject& object, const MeshRenderer& renderer) 
   ++instanceTotal_;
 }
 
-FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const {
+FigureAction DrawList::ActionOf(const Animator* animator, FigureState& state, FigureAnimator& found, bool current,
+                                bool moving, float& progress) const {
   if (!animator) {
     progress = 1;
     return moving ? FigureAction::Run : FigureAction::Idle;
   }
-  // The bools change seldom: they are read again only when they have.
-  if (animator != state.animator || animator->changes() != state.animatorChanges) {
+  // The bools change seldom: they are read again only when they have. While no animator
+  // anywhere has changed since a frame that drew this figure, its animator is not even looked at.
+  if (animator != found.animator || (!current && animator->changes() != found.animatorChanges)) {
     const RunnerFigure::BoolReading r = RunnerFigure::ReadBools(*animator, *figureBools_);
-    state.animator = animator;
-    state.animatorChanges = animator->changes();
+    found.animator = animator;
+    found.animatorChanges = animator->changes();
+    found.latestAt = r.latestAt;
     state.latest = static_cast<int8_t>(r.latest);
-    state.latestAt = r.latestAt;
     state.runningBool = r.running;
+    state.ownAnimatorRead = state.animatorAt == AnimatorAt::Own;
   }
   if (state.latest < 0) {
     // No fall or rise asked for: the common case in a crowd.
     progress = 1;
     return moving || state.runningBool ? FigureAction::Run : FigureAction::Idle;
   }
-  const RunnerFigure::BoolReading r{state.latest, state.latestAt, state.runningBool};
+  const RunnerFigure::BoolReading r{state.latest, found.latestAt, state.runningBool};
   return RunnerFigure::ActionOf(r, animator->speed, moving, time_, progress);
 }
 
 void DrawList::AddFigure(const SceneObject& object, uint32_t index, const SkinnedMeshRenderer& renderer) {
-  FigureState& state = figureStates_[index];
+  // Every clone passes through here each frame: what it reads is read first, worked in locals
+  // and written once, and the rare cases are calls of their own.
   const Vec3 position = object.position();
+  const Vec3 objectScale = object.lossyScale();
+  const Quat rotation = object.rotation();
+  const float height = renderer.height;
+  const Material* material = renderer.sharedMaterial.get();
+  FigureState& state = figureStates_[index];
+  const FigureFrame& frame = figureFrame_;
+  const int64_t lastFrame = state.lastFrame;
+  // Drawn by the last build, when no animator has changed since: what it read of the animator holds.
+  const bool current = frame.animatorsStill && lastFrame == frame.previous;
+  float phase = state.phase;
+  float runBlend = state.runBlend;
   bool moving = false;
-  if (state.lastFrame < frameCount_ - 1) {
+  if (lastFrame < frame.count - 1) {
     // First seen, or back after a while: it starts from here.
     state.lastPosition = position;
-    state.lastFrame = frameCount_;
-  } else if (state.lastFrame != frameCount_) {
-    const float dt = figureDt_;
+    state.lastFrame = frame.count;
+  } else if (lastFrame != frame.count) {
     const Vec3 d = position - state.lastPosition;
     const float distance = std::min(2.0f, std::sqrt(d.x * d.x + d.z * d.z));
-    moving = distance / dt > 0.3f;
+    moving = distance / frame.dt > 0.3f;
     // At most two turns a frame (the distance is capped): cheaper than fmod for every clone.
-    state.phase += distance / RunnerFigure::kStride * kTwoPi;
-    while (state.phase >= kTwoPi) state.phase -= kTwoPi;
+    phase += distance / RunnerFigure::kStride * kTwoPi;
+    while (phase >= kTwoPi) phase -= kTwoPi;
     const float target = moving ? 1.0f : 0.0f;
-    state.runBlend += (target - state.runBlend) * figureBlendStep_;
+    runBlend += (target - runBlend) * frame.blendStep;
     state.lastPosition = position;
-    state.lastFrame = frameCount_;
+    state.phase = phase;
+    state.runBlend = runBlend;
+    state.lastFrame = frame.count;
   } else {
-    moving = state.runBlend > 0.5f;
+    moving = runBlend > 0.5f;
   }
 
-  const Vec3 scale = object.lossyScale() * (renderer.height / RunnerFigure::kHeight);
+  const Vec3 scale = objectScale * (height / RunnerFigure::kHeight);
   // Detail by distance, in figure heights: the square of the distance against squared bounds.
   const float size = std::fabs(scale.y);
-  const float away = (position - camera_.eye).SqrLength();
+  const float away = (position - frame.eye).SqrLength();
   const float coarseFrom = kCoarseFigureDistance * size, impostorFrom = kImpostorFigureDistance * size;
   const FigureDetail detail = away > impostorFrom * impostorFrom ? FigureDetail::Impostor
                               : away > coarseFrom * coarseFrom   ? FigureDetail::Coarse
                                                                  : FigureDetail::Full;
-  // A crowd shares one material: the batch for it at this detail is remembered.
-  const Material* material = renderer.sharedMaterial.get();
-  if (!figureMaterialKnown_ || material != figureMaterial_) {
-    figureMaterial_ = material;
-    figureMaterialKnown_ = true;
-    for (int& b : figureBatch_) b = -1;
-  }
-  int& cached = figureBatch_[static_cast<int>(detail)];
-  if (cached < 0) {
-    const Surface& surface = SurfaceOf(material);
-    const BatchKey key{BuiltinShape::Box,
-                       nullptr,
-                       true,
-                       detail,
-                       surface.shader,
-                       surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
-                       surface.ownUniforms ? surface.source : nullptr};
-    cached = static_cast<int>(BatchFor(key, surface));
-    figureColor_ = surface.color;
-  }
-  MeshBatch& batch = batches_[static_cast<std::size_t>(cached)];
-  FigureInstance& f = figureStores_[batch.store].emplace_back();
+  // A crowd shares one material: its store at each detail is remembered.
+  FrameBuffer<FigureInstance>* store = figureTargets_[static_cast<int>(detail)];
+  if (material != figureMaterial_ || !store) store = &FigureStoreFor(material, detail);
   float progress = 1;
-  const FigureAction action = ActionOf(AnimatorOf(object, state), state, moving, progress);
-  f.position = position;
-  f.phase = state.phase;
-  f.runBlend = state.runBlend;
-  if (action == FigureAction::Run && !moving && state.runBlend < 0.05f) {
-    // Asked to run on the spot (the running bool): animate by time.
-    f.phase = static_cast<float>(std::fmod(time_ * 9.0, kTwoPi));
-    f.runBlend = 1;
+  FigureAction action;
+  if (state.animatorAt == AnimatorAt::None) {
+    action = moving ? FigureAction::Run : FigureAction::Idle;
+  } else if (state.animatorAt == AnimatorAt::Own && state.ownAnimatorRead && current && state.latest < 0) {
+    // The crowd's case: what its own animator said holds, and it asks for no fall or rise.
+    action = moving || state.runningBool ? FigureAction::Run : FigureAction::Idle;
+  } else {
+    FigureAnimator& found = figureAnimators_[index];
+    action = ActionOf(AnimatorOf(object, state, found), state, found, current, moving, progress);
   }
+  if (action == FigureAction::Run && !moving && runBlend < 0.05f) {
+    // Asked to run on the spot (the running bool): animate by time.
+    phase = static_cast<float>(std::fmod(time_ * 9.0, kTwoPi));
+    runBlend = 1;
+  }
+  const Rgba color = figureColor_;
+  // The batch's count and the figure total are the stores' sizes, set at the end of the build.
+  FigureInstance& f = store->Next();
+  f.position = position;
+  f.phase = phase;
   f.scale = scale;
-  f.rotation = object.rotation();
-  Store(f.color, figureColor_);
+  f.runBlend = runBlend;
+  f.rotation = rotation;
+  Store(f.color, color);
   f.action = static_cast<uint32_t>(action);
   f.progress = progress;
-  ++batch.instanceCount;
-  ++figureTotal_;
-
-  ShadowBlob& blob = shadows_.emplace_back();
+  ShadowBlob& blob = shadows_.Next();
   blob.position[0] = position.x;
   blob.position[1] = position.y;
   blob.position[2] = position.z;
-  blob.radius = RunnerFigure::kShadowRadius * std::fabs(f.scale.x + f.scale.z) * 0.5f;
+  blob.radius = RunnerFigure::kShadowRadius * std::fabs(scale.x + scale.z) * 0.5f;
+}
+
+DrawList::FrameBuffer<FigureInstance>& DrawList::FigureStoreFor(const Material* material, FigureDetail detail) {
+  if (material != figureMaterial_) {
+    figureMaterial_ = material;
+    for (int& b : figureBatch_) b = -1;
+  }
+  const Surface& surface = SurfaceOf(material);
+  const BatchKey key{BuiltinShape::Box,
+                     nullptr,
+                     true,
+                     detail,
+                     surface.shader,
+                     surface.shader == SurfaceShader::Shield || surface.color.a < 0.999f,
+                     surface.ownUniforms ? surface.source : nullptr};
+  figureBatch_[static_cast<int>(detail)] = static_cast<int>(BatchFor(key, surface));
+  figureColor_ = surface.color;
+  // A new batch may have moved the stores.
+  for (int d = 0; d < 3; ++d)
+    figureTargets_[d] =
+        figureBatch_[d] < 0 ? nullptr : &figureStores_[batches_[static_cast<std::size_t>(figureBatch_[d])].store];
+  return *figureTargets_[static_cast<int>(detail)];
 }
 
 void DrawList::AddTrail(const TrailRenderer& trail) {
@@ -350,20 +378,22 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
   }
   const float half = trail.width * 0.5f;
   // Written in place: a crowd of trails makes thousands of vertices a frame.
-  const std::size_t base = ribbons_.size();
+  const std::size_t base = ribbons_.count;
   const auto points = static_cast<std::size_t>(n);
-  ribbons_.resize(base + 2 * points);
-  RibbonVertex* out = ribbons_.data() + base;
+  RibbonVertex* out = ribbons_.Append(2 * points);
   const Vec3* at = trailPoints_.data();
+  // Kept in locals: the writes below could otherwise be the camera's for all the compiler knows.
+  const Vec3 eye = camera_.eye, cameraRight = camera_.right;
+  const float last = static_cast<float>(n - 1);
   for (int i = 0; i < n; ++i) {
     const Vec3 a = at[std::max(0, i - 1)];
     const Vec3 b = at[std::min(n - 1, i + 1)];
     const Vec3 p = at[i];
-    Vec3 side = Vec3::Cross(b - a, camera_.eye - p).Normalized();
-    if (side.SqrLength() == 0) side = camera_.right;
+    Vec3 side = Vec3::Cross(b - a, eye - p).Normalized();
+    if (side.SqrLength() == 0) side = cameraRight;
     side = side * half;
     // Oldest points fade out.
-    const float fade = 0.25f + 0.75f * static_cast<float>(i) / static_cast<float>(n - 1);
+    const float fade = 0.25f + 0.75f * static_cast<float>(i) / last;
     const Vec3 left = p - side, right = p + side;
     RibbonVertex& l = out[2 * i];
     RibbonVertex& r = out[2 * i + 1];
@@ -376,9 +406,7 @@ void DrawList::AddTrail(const TrailRenderer& trail) {
     Store(l.color, {color.r, color.g, color.b, color.a * fade});
     Store(r.color, {color.r, color.g, color.b, color.a * fade});
   }
-  const std::size_t first = ribbonIndices_.size();
-  ribbonIndices_.resize(first + 6 * (points - 1));
-  uint32_t* index = ribbonIndices_.data() + first;
+  uint32_t* index = ribbonIndices_.Append(6 * (points - 1));
   const auto start = static_cast<uint32_t>(base);
   for (uint32_t i = 1; i < static_cast<uint32_t>(n); ++i, index += 6) {
     const uint32_t k = start + 2 * (i - 1);
@@ -532,14 +560,19 @@ DrawList::ObjectEntry& DrawList::EntryOf(const SceneObject& object) {
     const std::size_t size = std::max<std::size_t>(id.index + 1, entries_.size() * 2);
     entries_.resize(size);
     figureStates_.resize(size);
+    figureAnimators_.resize(size);
   }
   ObjectEntry& e = entries_[id.index];
   if (!Refresh(object, e)) return e;
   // The figure's state outlives a new component or parent (its animator is looked for again),
   // not a new object in the slot.
   FigureState& figure = figureStates_[id.index];
-  if (e.generation != id.generation) figure = FigureState{};
-  figure.animatorSearched = false;
+  if (e.generation != id.generation) {
+    figure = FigureState{};
+    figureAnimators_[id.index] = FigureAnimator{};
+  }
+  figure.animatorAt = AnimatorAt::Unsearched;
+  figure.ownAnimatorRead = false;
   const auto components = object.components();
   e.generation = id.generation;
   e.componentCount = static_cast<uint32_t>(components.size());
@@ -570,32 +603,34 @@ bool DrawList::Refresh(const SceneObject& object, const ObjectEntry& e) const {
   return false;
 }
 
-const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& state) {
-  if (!state.animatorSearched) {
-    state.animatorSearched = true;
-    state.animatorType = nullptr;
-    state.animator = nullptr;
+const Animator* DrawList::AnimatorOf(const SceneObject& object, FigureState& state, FigureAnimator& found) {
+  if (state.animatorAt == AnimatorAt::Unsearched) {
+    state.animatorAt = AnimatorAt::None;
+    state.ownAnimatorRead = false;
+    found.animatorType = nullptr;
+    found.animator = nullptr;
     uint8_t depth = 0;
-    for (const SceneObject* o = &object; o && !state.animatorType && depth < 255; o = o->parent(), ++depth) {
+    for (const SceneObject* o = &object; o && !found.animatorType && depth < 255; o = o->parent(), ++depth) {
       const auto own = o->components();
       for (std::size_t i = 0; i < own.size() && i <= 0xffff; ++i)
         if (dynamic_cast<const Animator*>(own[i].get())) {
-          state.animatorType = &own[i]->type();
-          state.animatorDepth = depth;
-          state.animatorIndex = static_cast<uint16_t>(i);
+          found.animatorType = &own[i]->type();
+          found.animatorDepth = depth;
+          found.animatorIndex = static_cast<uint16_t>(i);
+          state.animatorAt = depth == 0 ? AnimatorAt::Own : AnimatorAt::Above;
           break;
         }
     }
   }
-  if (!state.animatorType) return nullptr;
+  if (state.animatorAt == AnimatorAt::None) return nullptr;
   // The object's own animator stays what it was while its entry holds: components are only
   // ever added to a live object, never taken away.
-  if (state.animatorDepth == 0 && state.animator) return state.animator;
+  if (state.ownAnimatorRead) return found.animator;
   const SceneObject* o = &object;
-  for (int d = 0; d < state.animatorDepth && o; ++d) o = o->parent();
-  if (!o || state.animatorIndex >= o->components().size()) return nullptr;
-  const SceneComponent* c = o->components()[state.animatorIndex].get();
-  return &c->type() == state.animatorType ? static_cast<const Animator*>(c) : nullptr;
+  for (int d = 0; d < found.animatorDepth && o; ++d) o = o->parent();
+  if (!o || found.animatorIndex >= o->components().size()) return nullptr;
+  const SceneComponent* c = o->components()[found.animatorIndex].get();
+  return &c->type() == found.animatorType ? static_cast<const Animator*>(c) : nullptr;
 }
 
 void DrawList::Draw(const SceneObject& object, uint32_t index, SceneComponent* c, Kind kind, uint32_t& order) {
@@ -630,16 +665,27 @@ void DrawList::Build(World& world, Vec2 screen) {
   screen_ = {std::max(1.0f, screen.x), std::max(1.0f, screen.y)};
   BuildCamera(world);
   const int64_t frame = world.time().frameCount;
-  if (&world != world_ || frame < frame_) {
-    // Another world (or the same one started again): nothing remembered applies.
+  if (&world != world_ || world.serial() != worldSerial_ || frame < frame_) {
+    // Another world (also one made where the last one was, or the same one started again):
+    // nothing remembered applies.
     for (ObjectEntry& e : entries_) e = {};
     for (FigureState& f : figureStates_) f = {};
+    for (FigureAnimator& f : figureAnimators_) f = {};
     world_ = &world;
+    worldSerial_ = world.serial();
     visitsWorld_ = 0;
+    frame_ = -1;
   }
-  frameCount_ = frame;
-  figureDt_ = std::max(1e-4f, world.time().deltaTime);
-  figureBlendStep_ = std::min(1.0f, figureDt_ * 6);
+  // Every figure drawn at the frame of the last build read its animator at or after the first
+  // build of that frame.
+  const uint64_t animatorChanges = Animator::changesEverywhere();
+  figureFrame_.animatorsStill = animatorChanges == animatorChangesAtFrame_;
+  figureFrame_.previous = frame_;
+  if (frame != frame_) animatorChangesAtFrame_ = animatorChanges;
+  figureFrame_.count = frame;
+  figureFrame_.eye = camera_.eye;
+  figureFrame_.dt = std::max(1e-4f, world.time().deltaTime);
+  figureFrame_.blendStep = std::min(1.0f, figureFrame_.dt * 6);
   time_ = world.time().time;
   figureBools_ = &world.project().figureBools;
 
@@ -647,46 +693,67 @@ void DrawList::Build(World& world, Vec2 screen) {
   batches_.clear();
   meshStoresUsed_ = figureStoresUsed_ = 0;
   instanceTotal_ = 0;
-  shadows_.clear();
+  shadows_.count = 0;
   particles_.clear();
-  ribbons_.clear();
-  ribbonIndices_.clear();
+  ribbons_.count = 0;
+  ribbonIndices_.count = 0;
   overlay_.clear();
   overlayItems_.clear();
   surface_ = {};
   figureTotal_ = glyphs_ = rects_ = 0;
   for (int& b : lastBatch_) b = 0;
-  figureMaterialKnown_ = false;
+  // No figure store yet: the first figure at each detail looks its store up.
+  for (int& b : figureBatch_) b = -1;
+  for (auto*& target : figureTargets_) target = nullptr;
 
-  // The objects are gathered first (a walk over the world's compact slots), then visited by
-  // their place in that order: a place that holds the same object as last frame, in a world
-  // that has made no object and attached no component since, draws through what was kept.
-  objects_.clear();
-  world.ForEachObject([&](SceneObject& object) { objects_.push_back(&object); });
-  const std::size_t count = objects_.size();
+  // The objects are visited in the world's slot order: a place that holds the same object as
+  // last frame, in a world that has made no object and attached no component since, draws
+  // through what was kept.
   if (visitsWorld_ != world.serial() || visitsAdditions_ != world.additions()) {
     // Objects made or components attached since: every place is looked at afresh.
     for (Visit& v : visits_) v.draws = Draws::Unknown;
     visitsWorld_ = world.serial();
     visitsAdditions_ = world.additions();
   }
-  if (visits_.size() < count) visits_.resize(count);
+  // A crowd's objects, components and figure states lie apart in memory, each read once a
+  // frame: they are asked for a few places ahead, through what was kept of those places (a
+  // place whose object has changed asks for lines it will not read, which costs nothing).
+  constexpr std::size_t kAhead = 8;
+  const auto askAhead = [this](const Visit& v) {
+    const auto* object = reinterpret_cast<const char*>(v.object);
+    __builtin_prefetch(object);
+    if (v.draws != Draws::One) return;
+    // A parented object's kept world values lie past its first cache line.
+    if (v.parent) __builtin_prefetch(object + 64);
+    const auto* component = reinterpret_cast<const char*>(v.component);
+    __builtin_prefetch(component);
+    __builtin_prefetch(component + 63);
+    if (v.kind == Kind::Figure && v.index < figureStates_.size()) __builtin_prefetch(&figureStates_[v.index]);
+  };
+  for (std::size_t k = 0; k < kAhead && k < visits_.size(); ++k) askAhead(visits_[k]);
   uint32_t order = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const SceneObject& object = *objects_[i];
-    Visit& visit = visits_[i];
+  std::size_t place = 0;
+  world.ForEachObject([&](const SceneObject& object) {
+    if (place == visits_.size()) visits_.resize(std::max<std::size_t>(64, visits_.size() * 2));
+    if (place + kAhead < visits_.size()) askAhead(visits_[place + kAhead]);
+    Visit& visit = visits_[place++];
     if (visit.object != &object || visit.draws == Draws::Unknown || visit.draws == Draws::Several) {
       VisitThrough(object, visit, order);
-      continue;
+      return;
     }
-    if (visit.draws == Draws::Nothing) continue;
-    if (!object.activeInHierarchy() || object.destroyed()) continue;
+    if (visit.draws == Draws::Nothing || !object.activeInHierarchy() || object.destroyed()) return;
     if (object.parent() != visit.parent) {
       VisitThrough(object, visit, order);
-      continue;
+      return;
+    }
+    if (visit.kind == Kind::Figure) {
+      // The crowd's case, without the general dispatch.
+      const auto& renderer = *static_cast<const SkinnedMeshRenderer*>(visit.component);
+      if (renderer.enabled()) AddFigure(object, visit.index, renderer);
+      return;
     }
     Draw(object, visit.index, visit.component, visit.kind, order);
-  }
+  });
 
   std::sort(overlayItems_.begin(), overlayItems_.end(), [](const OverlayItem& a, const OverlayItem& b) {
     // Labels in the world lie under the screen's own panels and texts.
@@ -696,11 +763,15 @@ void DrawList::Build(World& world, Vec2 screen) {
     return a.order < b.order;
   });
   for (const OverlayItem& item : overlayItems_) AddOverlay(item);
+  // Every figure casts one shadow.
+  figureTotal_ = static_cast<int>(shadows_.count);
+  for (MeshBatch& batch : batches_)
+    if (batch.figures) batch.instanceCount = static_cast<uint32_t>(figureStores_[batch.store].count);
   frame_ = frame;
   // Figures move between batches as they near or leave the eye: any batch may get them all
   // next frame, without growing then.
   const auto figures = static_cast<std::size_t>(figureTotal_);
-  for (std::vector<FigureInstance>& store : figureStores_) store.reserve(figures);
+  for (FrameBuffer<FigureInstance>& store : figureStores_) store.Reserve(figures);
 }
 
 void DrawList::AddScreenText(std::string_view text, Vec2 pixel, float pixelSize, Rgba color) {

@@ -178,11 +178,11 @@ class DrawList {
   std::span<const FigureInstance> figures(const MeshBatch& batch) const;
   /// Mesh copies of all batches.
   std::size_t instanceCount() const { return instanceTotal_; }
-  std::span<const ShadowBlob> shadows() const { return shadows_; }
+  std::span<const ShadowBlob> shadows() const { return shadows_.view(); }
   std::span<const ParticleInstance> particles() const { return particles_; }
-  std::span<const RibbonVertex> ribbons() const { return ribbons_; }
+  std::span<const RibbonVertex> ribbons() const { return ribbons_.view(); }
   /// Triangles of the ribbons, three vertex numbers each.
-  std::span<const uint32_t> ribbonIndices() const { return ribbonIndices_; }
+  std::span<const uint32_t> ribbonIndices() const { return ribbonIndices_.view(); }
   std::span<const UIVertex> overlay() const { return overlay_; }
 
   /// Figures drawn this frame, glyph quads laid out, rectangles drawn.
@@ -230,28 +230,35 @@ class DrawList {
     // Their classes, as places in `drawnTypes_`.
     uint8_t drawnType[kMaxDrawn] = {};
   };
-  // A figure's own state, kept beside its slot's entry (one cache line): the run cycle, where
-  // its Animator sits and what the animator last said.
+  // A figure's own state, by its object's slot, in two halves of half a cache line each. The
+  // first is read and written for every figure each frame: the run cycle and what its animator
+  // last said (the latest pose bool switched on: -1 none, 0 fall, 1 rise, 2 run again; whether
+  // the running bool is on). The second, where the animator sits and when it was read, is read
+  // only when some animator has changed, a pose is under way or the animator is a parent's.
+  enum class AnimatorAt : uint8_t { Unsearched, None, Own, Above };
   struct FigureState {
     Vec3 lastPosition;
     float phase = 0;
     float runBlend = 0;
-    // The animator's change count when it was last read.
-    uint32_t animatorChanges = 0;
+    int8_t latest = -1;
+    bool runningBool = false;
+    // Where the Animator was found (after each change of the entry it is looked for again).
+    AnimatorAt animatorAt = AnimatorAt::Unsearched;
+    // The object's own animator has been read (it stays the same while the entry holds).
+    bool ownAnimatorRead = false;
     int64_t lastFrame = -2;
-    // The animator last read, and what its bools said: the latest pose bool switched on (-1
-    // none, 0 fall, 1 rise, 2 run again) and when, and whether the running bool is on.
+  };
+  struct FigureAnimator {
+    // The animator last read, its change count then, and when its latest pose bool switched.
     const Animator* animator = nullptr;
     double latestAt = 0;
     // The Animator: on the object itself (depth 0) or on the depth-th parent, at this index.
-    // `animatorSearched` is false until it has been looked for (after each change of the entry).
     const ComponentType* animatorType = nullptr;
+    uint32_t animatorChanges = 0;
     uint16_t animatorIndex = 0;
     uint8_t animatorDepth = 0;
-    int8_t latest = -1;
-    bool runningBool = false;
-    bool animatorSearched = false;
   };
+  static_assert(sizeof(FigureState) == 32 && sizeof(FigureAnimator) == 32);
   // What the draw list knows of the object visited at one place of the world's slot order:
   // while the world has made no object and attached no component since, the same object at
   // that place holds the same components, so its one drawing component is reached without
@@ -271,6 +278,29 @@ class DrawList {
     // Its place in `drawnTypes_` (drawing classes only).
     uint8_t type;
   };
+  // A buffer refilled every frame: what lies past `count` is left from earlier frames and is
+  // written over, never cleared or value-initialised first. It grows only when a frame needs
+  // more than any frame before.
+  template <class T>
+  struct FrameBuffer {
+    std::vector<T> items;
+    std::size_t count = 0;
+    T& Next() {
+      if (count == items.size()) Reserve(count + 1);
+      return items[count++];
+    }
+    // `n` more items, to be written.
+    T* Append(std::size_t n) {
+      Reserve(count + n);
+      T* at = items.data() + count;
+      count += n;
+      return at;
+    }
+    void Reserve(std::size_t n) {
+      if (items.size() < n) items.resize(std::max(n, items.size() * 2));
+    }
+    std::span<const T> view() const { return {items.data(), count}; }
+  };
   struct OverlayItem {
     const UIElement* element;
     Kind kind;
@@ -281,8 +311,9 @@ class DrawList {
   KindOfType KindOf(const ComponentType& type, const void* component);
   ObjectEntry& EntryOf(const SceneObject& object);
   bool Refresh(const SceneObject& object, const ObjectEntry& entry) const;
-  static const Animator* AnimatorOf(const SceneObject& object, FigureState& state);
-  FigureAction ActionOf(const Animator* animator, FigureState& state, bool moving, float& progress) const;
+  static const Animator* AnimatorOf(const SceneObject& object, FigureState& state, FigureAnimator& found);
+  FigureAction ActionOf(const Animator* animator, FigureState& state, FigureAnimator& found, bool current, bool moving,
+                        float& progress) const;
   void VisitThrough(const SceneObject& object, Visit& visit, uint32_t& order);
   void Draw(const SceneObject& object, uint32_t index, SceneComponent* component, Kind kind, uint32_t& order);
   void BuildCamera(World& world);
@@ -290,6 +321,7 @@ class DrawList {
   uint32_t BatchFor(const BatchKey& key, const Surface& surface);
   void AddMesh(const SceneObject& object, const class MeshRenderer& renderer);
   void AddFigure(const SceneObject& object, uint32_t index, const class SkinnedMeshRenderer& renderer);
+  FrameBuffer<FigureInstance>& FigureStoreFor(const Material* material, FigureDetail detail);
   void AddTrail(const class TrailRenderer& trail);
   void AddParticles(const class ParticleSystem& system);
   void AddBursts(const class BurstEmitter& bursts);
@@ -301,6 +333,7 @@ class DrawList {
 
   const FontAtlas* font_ = nullptr;
   const World* world_ = nullptr;
+  uint32_t worldSerial_ = 0;
   CameraView camera_;
   Vec2 screen_ = kDefaultScreenSize;
   double noisePhase_ = 0;
@@ -308,19 +341,28 @@ class DrawList {
 
   std::unordered_map<const ComponentType*, KindOfType> kinds_;
   std::vector<const ComponentType*> drawnTypes_;
-  // This frame's objects in slot order, and what is known of each place in that order (kept
-  // from frame to frame while `visitsWorld_` and `visitsAdditions_` hold).
-  std::vector<const SceneObject*> objects_;
+  // What is known of each place in the world's slot order (kept from frame to frame while
+  // `visitsWorld_` and `visitsAdditions_` hold).
   std::vector<Visit> visits_;
   uint32_t visitsWorld_ = 0;
   uint64_t visitsAdditions_ = 0;
-  std::vector<ObjectEntry> entries_;       // by object slot
-  std::vector<FigureState> figureStates_;  // by object slot, touched for figures only
+  std::vector<ObjectEntry> entries_;             // by object slot
+  std::vector<FigureState> figureStates_;        // by object slot, touched for figures only
+  std::vector<FigureAnimator> figureAnimators_;  // by object slot, touched for figures only
   // This frame's clock and the project's figure bools, for AddFigure.
-  int64_t frameCount_ = 0;
-  // A figure's frame time (never 0) and how far its run blend moves to its target a frame.
-  float figureDt_ = 1e-4f;
-  float figureBlendStep_ = 0;
+  struct FigureFrame {
+    int64_t count = 0;
+    // The frame of the build before this one, and whether no animator's bools have changed
+    // since the first build of that frame (Animator::changesEverywhere then and now).
+    int64_t previous = -1;
+    bool animatorsStill = false;
+    // A figure's frame time (never 0) and how far its run blend moves to its target a frame.
+    float dt = 1e-4f;
+    float blendStep = 0;
+    Vec3 eye;
+  };
+  FigureFrame figureFrame_;
+  uint64_t animatorChangesAtFrame_ = 0;
   double time_ = 0;
   const ProjectSettings::FigureBools* figureBools_ = nullptr;
   std::vector<BatchKey> keys_;
@@ -328,14 +370,14 @@ class DrawList {
   // Instances are written straight into the store of their batch; stores keep their capacity
   // from frame to frame.
   std::vector<std::vector<MeshInstance>> meshStores_;
-  std::vector<std::vector<FigureInstance>> figureStores_;
+  std::vector<FrameBuffer<FigureInstance>> figureStores_;
   uint32_t meshStoresUsed_ = 0;
   uint32_t figureStoresUsed_ = 0;
   std::size_t instanceTotal_ = 0;
-  std::vector<ShadowBlob> shadows_;
+  FrameBuffer<ShadowBlob> shadows_;
   std::vector<ParticleInstance> particles_;
-  std::vector<RibbonVertex> ribbons_;
-  std::vector<uint32_t> ribbonIndices_;
+  FrameBuffer<RibbonVertex> ribbons_;
+  FrameBuffer<uint32_t> ribbonIndices_;
   std::vector<UIVertex> overlay_;
   std::vector<OverlayItem> overlayItems_;
   std::vector<Vec3> trailPoints_;
@@ -343,12 +385,12 @@ class DrawList {
   int figureTotal_ = 0;
   int glyphs_ = 0;
   int rects_ = 0;
-  // The material of the last figure drawn, its colour, and its batch at each detail (-1 none
-  // yet this frame).
+  // The material of the last figure drawn, its colour, and its batch and store at each detail
+  // (-1 and null: none yet this frame).
   const Material* figureMaterial_ = nullptr;
-  bool figureMaterialKnown_ = false;
   Rgba figureColor_;
   int figureBatch_[3] = {-1, -1, -1};
+  FrameBuffer<FigureInstance>* figureTargets_[3] = {};
   // The last batch used per built-in shape, procedural meshes, and figures at each detail.
   int lastBatch_[kBuiltinShapeCount + 4] = {};
 };

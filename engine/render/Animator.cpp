@@ -12,12 +12,14 @@ void Animator::SetBool(std::string_view name, bool value) {
       if (p.value != value) {
         p.changedAt = now;
         ++changes_;
+        ++changesEverywhere_;
       }
       p.value = value;
       return;
     }
   parameters_.push_back({std::string(name), value, now});
   ++changes_;
+  ++changesEverywhere_;
 }
 
 bool Animator::GetBool(std::string_view name) const {

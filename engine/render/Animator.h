@@ -30,10 +30,14 @@ class Animator : public SceneComponent {
   /// Counts changes of the bools (a value switched, a bool added), so a reader can keep what
   /// it read until the count moves.
   uint32_t changes() const { return changes_; }
+  /// Counts changes of the bools of every animator in the process: while it stays the same, no
+  /// animator's `changes()` has moved (a crowd's draw list then reads none of them).
+  static uint64_t changesEverywhere() { return changesEverywhere_; }
 
  private:
   std::vector<Parameter> parameters_;
   uint32_t changes_ = 0;
+  static inline uint64_t changesEverywhere_ = 0;
 };
 
 }  // namespace vorn

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/draw/DrawList.h"
 #include "engine/draw/FontAtlas.h"
@@ -326,6 +328,61 @@ TEST(DrawListTest, FigureFallsOnDeathRisesOnGetUpAndRunsOnGetUpRun) {
     EXPECT_GE(head, c.minHead) << c.name;
     EXPECT_LE(head, c.maxHead) << c.name;
   }
+}
+
+// What a figure's animator says reaches its pose however the draw list last saw it: drawn
+// every frame, hidden while the bool changed, built twice in one frame, or skipping frames. A
+// draw list built afresh reads every animator, so the kept one must pose alike.
+TEST(DrawListTest, APoseFollowsItsAnimatorHoweverTheFigureWasLastDrawn) {
+  auto project = ProjectSettings::Load(VORN_CONTENT_DIR "/project.json");
+  ASSERT_TRUE(project) << project.error;
+  World world(*project);
+  Load(world, R"({"id": "a", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]},
+                 {"id": "b", "position": [1, 0, 0], "components": [{"type": "SkinnedMeshRenderer"}, {"type": "Animator"}]})");
+  auto* renderer = world.FindByFileId("a")->GetComponent<SkinnedMeshRenderer>();
+  auto* animator = world.FindByFileId("a")->GetComponent<Animator>();
+  DrawList kept;
+  const auto poses = [](const DrawList& list) {
+    std::vector<std::pair<uint32_t, float>> out;
+    for (const MeshBatch& b : list.batches())
+      for (const FigureInstance& f : list.figures(b)) out.emplace_back(f.action, f.progress);
+    return out;
+  };
+  const auto expectAsFresh = [&](const char* when) {
+    DrawList fresh;
+    fresh.Build(world, {540, 960});
+    EXPECT_EQ(poses(kept), poses(fresh)) << when;
+  };
+  const auto frame = [&] {
+    world.Step(kDt);
+    kept.Build(world, {540, 960});
+  };
+  for (int i = 0; i < 3; ++i) frame();
+  animator->SetBool("Death", true);
+  frame();
+  expectAsFresh("a bool switched between frames");
+  renderer->SetEnabled(false);
+  frame();
+  animator->SetBool("Death", false);
+  animator->SetBool("GetUpRun", true);
+  frame();
+  renderer->SetEnabled(true);
+  frame();
+  expectAsFresh("a bool switched while the figure was hidden");
+  animator->SetBool("GetUp", true);
+  kept.Build(world, {540, 960});
+  expectAsFresh("a bool switched between two builds of one frame");
+  animator->SetBool("GetUp", false);
+  renderer->SetEnabled(false);
+  kept.Build(world, {540, 960});
+  renderer->SetEnabled(true);
+  frame();
+  expectAsFresh("a bool switched before a second build of the frame that hid the figure");
+  world.Step(kDt);
+  animator->SetBool("Death", true);
+  world.Step(kDt);
+  kept.Build(world, {540, 960});
+  expectAsFresh("a bool switched in a frame without a build");
 }
 
 TEST(DrawListTest, FigureSwingsItsLimbsWhileItsObjectMoves) {
